@@ -1,0 +1,29 @@
+#pragma once
+// The calls that the rules make into the windows. Declared here without any window type;
+// the window modules define them, and the rules' tests define doubles.
+#include <cstdint>
+
+enum TEndLevelMode : uint8_t {
+    emQuestion = 0,
+    emGameOver = 1,
+    emTooManyBlocks = 2,
+    emTooFewBlocks = 3,
+    emLastQuestion = 5,
+};
+
+namespace mainform {
+void SetDXTimerEnabled(bool enabled);          // DXTimer.Enabled := enabled
+bool DXTimerEnabled();
+void DrawBlock(uint8_t kind, int x, int y);    // the tile of a block kind on the back surface
+bool SoundEffectsChecked();                    // mZvuky.Checked
+void StartWave(int n);                         // item n of DXWaveList, without waiting
+} // namespace mainform
+
+namespace KonecLevelu {
+void otevri(TEndLevelMode Mode);               // frmKonecLevelu.otevri: modal, returns when closed
+void EndGame();
+} // namespace KonecLevelu
+
+namespace toplist {
+int32_t TopScore();
+} // namespace toplist

@@ -1,0 +1,74 @@
+#pragma once
+// The game's state and its rules: the block generator, the fall step, landings and the
+// level outcome. No window type is seen here; the rules reach the windows through gamecalls.h.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/clock.h"
+
+namespace misc {
+
+inline constexpr int BoardColumns = 12;
+inline constexpr int BoardRows = 18;
+inline constexpr int BinSlots = 9;
+
+enum TBlockKind : uint8_t {
+    bkExtraLife = 27,
+    bkBomb1,
+    bkBomb2,
+    bkBomb3,
+    bkColumnBomb,
+    bkSlowDown,
+    bkRowEaterLeft,
+    bkRowEaterRight,
+    bkSilver,
+    bkGold,
+    bkBronze,
+    bkBinClearer,   // 38
+};
+
+struct TFallingBlock {
+    uint8_t Kind = 0;
+    int8_t Column = 0;
+    uint8_t Row = 0;
+};
+
+// Board[column][row], stored column by column; row 0 at the top.
+extern uint8_t Board[BoardColumns][BoardRows];
+extern uint8_t LeftBin[BinSlots];
+extern uint8_t RightBin[BinSlots];
+extern bool LeftBinClosed;
+extern bool RightBinClosed;
+extern TFallingBlock FallingBlock;
+extern std::string CurrentWord;
+extern uint8_t CurrentWordLen;
+extern int32_t Score;
+extern int32_t HighScore;
+extern uint16_t BlocksLeft;
+extern uint8_t CurrentLevel;
+extern uint8_t Lives;
+extern uint16_t BaseInterval;
+extern uint16_t StepInterval;
+extern rtl::TDateTime LastStepTime;
+
+// Set at start-up by the main window.
+extern std::string ProgramDir;          // the program's folder with a trailing '/'
+extern bool SoundsLoaded;
+extern std::vector<std::string> MusicFiles;
+
+// Sound effect n (0..10): plays only when SoundsLoaded and mZvuky is checked.
+void PlaySoundEffect(int n);
+
+void ClearBoard();
+void StartLevel(uint8_t N);
+void NewBlock();
+void FallStep();
+bool WordInRow(uint8_t R);
+bool CheckLevel();                       // true when it ended the level
+void EndLevel(uint8_t Code);
+
+// The start column of a word of `len` characters (byte arithmetic).
+int8_t StartColumn(uint8_t len);
+
+} // namespace misc

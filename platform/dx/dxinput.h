@@ -1,0 +1,43 @@
+#pragma once
+// Keyboard and joystick input: the keys held, keyed by Windows virtual-key codes, and the first
+// joystick's directions. Poll() copies the state; nothing is read while the main window is not
+// the active window.
+#include <QObject>
+#include <bitset>
+#include <set>
+
+class QWidget;
+
+namespace dx {
+
+enum TDXInputState { isUp = 0, isDown = 1, isLeft = 2, isRight = 3, isButton1 = 4 };
+
+class TDXInput : public QObject {
+    Q_OBJECT
+public:
+    // Watches the whole application; `window` is the main window whose activity gates reading.
+    explicit TDXInput(QWidget* window);
+    ~TDXInput() override;
+
+    void Poll();                                 // refresh States from keyboard and joystick
+    const std::bitset<36>& States() const { return states_; }
+    bool Down() const { return states_[isDown]; }
+    bool Left() const { return states_[isLeft]; }
+    bool Right() const { return states_[isRight]; }
+
+    // Virtual-key codes held now (tests may inspect).
+    bool KeyHeld(int vk) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    std::set<int> held_;
+    std::bitset<36> states_;
+};
+
+// Windows virtual-key code of a Qt key event, or 0.
+int VirtualKeyOf(int qtKey, bool keypad);
+
+} // namespace dx

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace rtl {
+
+// Splits text as a string list does: lines end at CR LF, CR or LF; the first NUL ends the text;
+// a line end at the very end opens no further line; an empty text has no lines.
+std::vector<std::string> SplitLines(const std::string& bytes);
+
+// Reads a whole file and splits it. A file that cannot be opened or read raises EFOpenError
+// "Cannot open file "<path>". <reason>".
+std::vector<std::string> LoadTextLines(const std::string& path);
+
+// The whole file as bytes, with the same error.
+std::string LoadFileBytes(const std::string& path);
+
+} // namespace rtl
