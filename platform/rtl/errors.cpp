@@ -1,0 +1,65 @@
+#include "platform/rtl/errors.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace rtl {
+
+namespace {
+
+bool ParentFolderExists(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return true; // the current folder
+    const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info{};
+    return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+std::string IOErrorText(int code)
+{
+    switch (code) {
+    case 2: return "File not found";
+    case 3: return "Invalid filename";
+    case 4: return "Too many open files";
+    case 5: return "File access denied";
+    case 100: return "Read beyond end of file";
+    case 101: return "Disk full";
+    default: return "I/O error " + std::to_string(code);
+    }
+}
+
+int IOErrorCodeFromErrno(int err, const std::string& path)
+{
+    switch (err) {
+    case ENOENT: return ParentFolderExists(path) ? 2 : 3;
+    case ENOTDIR: return 3;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY:
+    case ETXTBSY:
+    case EISDIR:
+        return 5;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case ENOSPC: return 101;
+    default: return err;
+    }
+}
+
+void RaiseInOutError(int code)
+{
+    throw EInOutError(code, IOErrorText(code));
+}
+
+void RaiseListIndexError(int index)
+{
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+} // namespace rtl

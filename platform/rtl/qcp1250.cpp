@@ -1,0 +1,28 @@
+#include "platform/rtl/qcp1250.h"
+
+#include "platform/rtl/cp1250.h"
+
+#include <QList>
+
+namespace rtl {
+
+QString ToQString(const std::string& cp1250Bytes)
+{
+    QString text;
+    text.reserve(static_cast<qsizetype>(cp1250Bytes.size()));
+    for (const char c : cp1250Bytes)
+        text += QChar(Cp1250ToUnicode(static_cast<uint8_t>(c)));
+    return text;
+}
+
+std::string FromQString(const QString& text)
+{
+    std::string bytes;
+    for (const char32_t ch : text.toUcs4()) {
+        const int byte = UnicodeToCp1250(ch);
+        bytes += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return bytes;
+}
+
+} // namespace rtl

@@ -1,0 +1,89 @@
+#include "platform/rtl/textfile.h"
+
+#include "platform/rtl/errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rtl {
+
+namespace {
+
+[[noreturn]] void RaiseOpenError(const std::string& path, const std::string& reason)
+{
+    throw EFOpenError("Cannot open file \"" + path + "\". " + reason);
+}
+
+// A FIFO or a device would block or never end: only regular files are read.
+void RequireRegularFile(int fd, const std::string& path)
+{
+    struct stat info{};
+    if (fstat(fd, &info) != 0)
+        RaiseOpenError(path, std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        RaiseOpenError(path, std::strerror(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        RaiseOpenError(path, "Not a regular file");
+}
+
+std::string ReadToEnd(int fd, const std::string& path)
+{
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            RaiseOpenError(path, std::strerror(errno));
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+} // namespace
+
+std::vector<std::string> SplitLines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    const std::size_t end = std::min(bytes.find('\0'), bytes.size());
+    std::size_t pos = 0;
+    while (pos < end) {
+        const std::size_t start = pos;
+        while (pos < end && bytes[pos] != '\r' && bytes[pos] != '\n')
+            ++pos;
+        lines.emplace_back(bytes, start, pos - start);
+        if (pos < end && bytes[pos] == '\r')
+            ++pos;
+        if (pos < end && bytes[pos] == '\n')
+            ++pos;
+    }
+    return lines;
+}
+
+std::string LoadFileBytes(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        RaiseOpenError(path, std::strerror(errno));
+    try {
+        RequireRegularFile(fd, path);
+        std::string bytes = ReadToEnd(fd, path);
+        ::close(fd);
+        return bytes;
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+}
+
+std::vector<std::string> LoadTextLines(const std::string& path)
+{
+    return SplitLines(LoadFileBytes(path));
+}
+
+} // namespace rtl
