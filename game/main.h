@@ -1,0 +1,131 @@
+#pragma once
+// The game's main window: the play surface and the LED strip, the menu and its commands, the
+// start-up of the program, and the frame tick with its screen and input.
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/dx/dxdraw.h"
+#include "platform/dx/dxinput.h"
+#include "platform/dx/dxtimer.h"
+#include "platform/dx/picturelist.h"
+#include "platform/dx/wavelist.h"
+
+namespace rtl {
+class NamedMutex;
+}
+namespace vr {
+class TVrMatrix;
+}
+namespace vcl {
+class TMainMenu;
+class TMenuItem;
+} // namespace vcl
+
+class TfrmMain : public QMainWindow {
+public:
+    TfrmMain();
+    ~TfrmMain() override;
+
+    // Components.
+    dx::TDXDraw* DXDraw = nullptr;
+    vr::TVrMatrix* mtrxText = nullptr;
+    dx::PictureList DXImageListMisc;
+    dx::PictureList DXImageListGame;
+    dx::TDXTimer* DXTimer = nullptr;
+    dx::TDXInput* DXInput = nullptr;
+    dx::WaveList DXWaveList;
+
+    // The main menu.
+    vcl::TMainMenu* menuMain = nullptr;
+    vcl::TMenuItem* mHra = nullptr;
+    vcl::TMenuItem* mNova = nullptr;
+    vcl::TMenuItem* mPauza = nullptr;
+    vcl::TMenuItem* mTOPList = nullptr;
+    vcl::TMenuItem* mKonec = nullptr;
+    vcl::TMenuItem* Monosti1 = nullptr;
+    vcl::TMenuItem* mHudba = nullptr;
+    vcl::TMenuItem* mZvuky = nullptr;
+    vcl::TMenuItem* mSkin = nullptr;
+    vcl::TMenuItem* mLevely = nullptr;
+    vcl::TMenuItem* mFPS = nullptr;
+    vcl::TMenuItem* mHelpik = nullptr;
+    vcl::TMenuItem* mNapoveda = nullptr;
+    vcl::TMenuItem* mOhre = nullptr;
+    vcl::TMenuItem* CheatMenu1 = nullptr;
+    vcl::TMenuItem* Novylevel1 = nullptr;
+    vcl::TMenuItem* Dokoncitslovo1 = nullptr;
+
+    // Event handlers; every one is entered through vcl::Dispatch.
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery(bool& CanClose);
+    void DXTimerTimer(int LagCount);
+    void mtrxTextScrollDone();
+    void mNovaClick();
+    void mPauzaClick();
+    void mTOPListClick();
+    void mKonecClick();
+    void mHudbaClick();
+    void mZvukyClick();
+    void mSkinClick();
+    void mLevelyClick();
+    void mFPSClick();
+    void mNapovedaClick();
+    void mOhreClick();
+    void Novylevel1Click();
+    void Dokoncitslovo1Click();
+
+    // What the message loop does the first time it shows the window: FormShow, then the
+    // window comes up centred on the desktop. Runs once; later calls do nothing.
+    void ShowFirst();
+
+    // Tests: the folder (with a trailing '/') that FormCreate takes as ProgramDir in place of
+    // the executable's folder. Empty: the executable's folder.
+    static void SetProgramDirOverride(std::string dir);
+
+    // The tick's input-step phase: True when the next tick that can draw reads the input.
+    bool InputTick() const { return inputTick_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateComponents();
+    void CreateMenu();
+    void WireEvents();
+    void CenterOnDesktop();
+
+    // FormCreate's steps.
+    void LoadBaseGraphics();
+    void LoadSoundEffects();
+    void ListMusicFiles();
+
+    // The tick's steps.
+    void SetTickCaption();
+    void DrawScreen();
+    void DrawNumbers();
+    void DrawLives();
+    void DrawWord();
+    void DrawField();
+    void DrawBins();
+    void InputStep();
+    void Throw(uint8_t* bin, bool& closed);
+
+    void SetCaptionIfChanged(const QString& caption);
+    void EndPauseForLevelStart();
+    void DrawItem(int item, int x, int y, int pattern);
+
+    std::unique_ptr<rtl::NamedMutex> mutex_;
+    bool inputTick_ = false;
+    bool shown_ = false;
+    int captionFps_ = -1;
+    QString fpsCaption_;
+};
+
+extern TfrmMain* frmMain;
+
+// The program: application title, the six windows in their order, the message loop.
+int SypanoProgramMain(int argc, char** argv);
