@@ -1,0 +1,78 @@
+#pragma once
+// The LED dot-matrix strip: a row of cells of 5x7 dots that scrolls a Windows-1250 message from
+// right to left, with colour escapes in the text.
+#include <QColor>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vr {
+
+class TVrMatrix : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int CellWidth = 14;
+    static constexpr int CellHeight = 20;
+    static constexpr int CellSpacing = 2;
+
+    explicit TVrMatrix(QWidget* parent = nullptr);
+
+    void SetText(const std::string& cp1250Text);
+    const std::string& Text() const;
+    void SetAutoScroll(bool on);
+    bool AutoScroll() const;
+    void SetTimeInterval(int ms);
+    int TimeInterval() const;
+    void SetLeds(int n);
+    int Leds() const;
+    void SetPaletteLow(QColor color);
+    void SetPaletteHigh(QColor color);
+    QColor PaletteLow() const;
+    QColor PaletteHigh() const;
+
+    // Raised when the whole message has passed and it starts again from the right.
+    std::function<void()> OnScrollDone;
+
+    // One scroll step; the strip's timer calls it every TimeInterval ms while AutoScroll is on.
+    void Step();
+
+    // What the strip shows now, one entry per cell from the left: the character code (after the
+    // escapes, upper-cased; a space where the cell is empty) and the colour it is lit in.
+    struct Cell {
+        uint8_t ch;
+        QColor color;
+    };
+    std::vector<Cell> VisibleCells() const;
+
+    // The text shown, without escapes, as a player reads it.
+    QString ShownText() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Parse();
+    void ResizeToCells();
+    void UpdateTimer();
+    int CycleLength() const;
+    void PaintCell(class QPainter& painter, int x, const Cell& cell) const;
+
+    std::string text_;
+    std::vector<Cell> chars_;   // the message after escapes and upper-casing
+    bool autoScroll_ = true;
+    int interval_ = 250;
+    int leds_ = 24;
+    QColor low_;
+    QColor high_;
+    // Steps taken in the current pass: the first character of the message stands in cell
+    // leds_ - offset_ (leds_ is the leftmost after leds_ steps). -1: not scrolled yet.
+    int offset_ = -1;
+    QTimer timer_;
+};
+
+} // namespace vr
