@@ -1,0 +1,195 @@
+#include "platform/rtl/errors.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/recordfile.h"
+#include "tempfolder.h"
+
+#include <array>
+#include <errno.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t Size = 8;
+
+// Runs `step` and returns the code and text of the I/O error it raised.
+template <typename Step>
+std::pair<int, std::string> IOErrorOf(Step step)
+{
+    try {
+        step();
+    } catch (const rtl::EInOutError& e) {
+        return {e.ErrorCode, e.what()};
+    }
+    return {0, "no error"};
+}
+
+TEST(RecordFile, WritesAndReadsOneRecord)
+{
+    TempFolder dir;
+    const std::array<char, Size> out = {'r', 'e', 'c', 'o', 'r', 'd', 0, '\xFF'};
+    rtl::RecordFile writer(dir.Path("r.dat"), Size);
+    writer.Rewrite();
+    writer.Write(out.data());
+    writer.Close();
+    EXPECT_FALSE(writer.IsOpen());
+
+    std::array<char, Size> in{};
+    rtl::RecordFile reader(dir.Path("r.dat"), Size);
+    reader.Reset();
+    reader.Read(in.data());
+    reader.Close();
+    EXPECT_EQ(in, out);
+    EXPECT_EQ(std::filesystem::file_size(dir.Path("r.dat")), Size);
+}
+
+TEST(RecordFile, OpenFailuresCarryTheirCodeAndText)
+{
+    TempFolder dir;
+    dir.Write("plain", "x");
+    std::filesystem::create_directory(dir.Path("folder"));
+    struct Case {
+        std::string path;
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {dir.Path("missing.dat"), 2, "File not found"},
+        {dir.Path("nofolder/missing.dat"), 3, "Invalid filename"},
+        {dir.Path("plain/child.dat"), 3, "Invalid filename"}, // a file where a folder should be
+        {dir.Path("folder"), 5, "File access denied"},        // a folder opened as a file
+    };
+    for (const auto& c : cases) {
+        rtl::RecordFile file(c.path, Size);
+        EXPECT_EQ(IOErrorOf([&] { file.Reset(); }), std::make_pair(c.code, std::string(c.text))) << c.path;
+        EXPECT_FALSE(file.IsOpen());
+    }
+    rtl::RecordFile intoMissingFolder(dir.Path("nofolder/new.dat"), Size);
+    EXPECT_EQ(IOErrorOf([&] { intoMissingFolder.Rewrite(); }).first, 3);
+}
+
+// Files that refuse writing. Root ignores file modes, so the mode case only runs for other
+// users; a running program's own file refuses writing to root too.
+TEST(RecordFile, WriteProtectedFileIsAccessDenied)
+{
+    if (geteuid() != 0) {
+        TempFolder dir;
+        const std::string path = dir.Write("ro.dat", std::string(Size, 'a'));
+        chmod(path.c_str(), 0444);
+        rtl::RecordFile file(path, Size);
+        EXPECT_EQ(IOErrorOf([&] { file.Reset(); }).first, 5);
+    }
+    rtl::RecordFile running(rtl::ExecutableDir() + program_invocation_short_name, Size);
+    EXPECT_EQ(IOErrorOf([&] { running.Reset(); }), std::make_pair(5, std::string("File access denied")));
+}
+
+TEST(RecordFile, FileLockedByAnotherProgramIsAccessDeniedAndKeepsItsContents)
+{
+    TempFolder dir;
+    const std::string path = dir.Write("locked.dat", "12345678");
+    const int other = ::open(path.c_str(), O_RDWR);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+
+    rtl::RecordFile file(path, Size);
+    EXPECT_EQ(IOErrorOf([&] { file.Reset(); }), std::make_pair(5, std::string("File access denied")));
+    EXPECT_EQ(IOErrorOf([&] { file.Rewrite(); }).first, 5);
+    EXPECT_EQ(std::filesystem::file_size(path), 8u);
+
+    flock(other, LOCK_UN);
+    ::close(other);
+    file.Reset();
+    EXPECT_TRUE(file.IsOpen());
+}
+
+TEST(RecordFile, RecordLockHeldByAnotherProcessIsAccessDenied)
+{
+    TempFolder dir;
+    const std::string path = dir.Write("rec.dat", "12345678");
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        struct flock lock{};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        fcntl(fd, F_SETLK, &lock);
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        (void)!read(done[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    rtl::RecordFile file(path, Size);
+    EXPECT_EQ(IOErrorOf([&] { file.Reset(); }).first, 5);
+    (void)!write(done[1], &c, 1);
+    waitpid(child, nullptr, 0);
+    for (const int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+}
+
+TEST(RecordFile, ShortFileReadsTheBytesPresentThenFails)
+{
+    TempFolder dir;
+    const std::string path = dir.Write("short.dat", "abc");
+    rtl::RecordFile file(path, Size);
+    file.Reset();
+    std::array<char, Size> record;
+    record.fill('-');
+    EXPECT_EQ(IOErrorOf([&] { file.Read(record.data()); }), std::make_pair(100, std::string("Read beyond end of file")));
+    EXPECT_EQ(std::string(record.data(), Size), "abc-----");
+}
+
+TEST(RecordFile, FullDiskIsDiskFull)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    rtl::RecordFile file("/dev/full", Size);
+    file.Reset();
+    const std::array<char, Size> record{};
+    EXPECT_EQ(IOErrorOf([&] { file.Write(record.data()); }), std::make_pair(101, std::string("Disk full")));
+}
+
+TEST(RecordFile, TooManyOpenFiles)
+{
+    TempFolder dir;
+    rtl::RecordFile file(dir.Write("any.dat", "12345678"), Size);
+    const int spare = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(spare, 0);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 32;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> held;
+    for (int fd; (fd = dup(spare)) >= 0;)
+        held.push_back(fd);
+    const auto error = IOErrorOf([&] { file.Reset(); });
+
+    for (const int fd : held)
+        ::close(fd);
+    ::close(spare);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(error, std::make_pair(4, std::string("Too many open files")));
+}
+
+TEST(RecordFile, StepsOnAClosedFileFail)
+{
+    rtl::RecordFile file("never-opened", Size);
+    std::array<char, Size> record{};
+    EXPECT_EQ(IOErrorOf([&] { file.Read(record.data()); }), std::make_pair(103, std::string("I/O error 103")));
+    EXPECT_EQ(IOErrorOf([&] { file.Close(); }).first, 103);
+}
+
+} // namespace
