@@ -1,0 +1,304 @@
+#include "game/KonecLevelu.h"
+
+#include <chrono>
+#include <thread>
+
+#include <QColor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+
+#include "game/main.h"
+#include "game/misc.h"
+#include "game/spravalevelu.h"
+#include "game/toplist.h"
+#include "platform/rtl/qcp1250.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/menu.h"
+#include "platform/vr/digitgroup.h"
+#include "platform/vr/hotimage.h"
+#include "platform/vr/label.h"
+
+TfrmKonecLevelu* frmKonecLevelu = nullptr;
+
+namespace KonecLevelu {
+
+bool MayClose = false;
+
+namespace {
+
+constexpr uint8_t MaxLives = 5;
+int AnswerPauseMs = 1000;
+
+const QColor Green(0, 128, 0);
+const QColor Lime(0, 255, 0);
+const QColor Yellow(255, 255, 0);
+const QColor Navy(0, 0, 128);
+const QColor Silver(192, 192, 192);
+
+// The record of the level being played; a level number past the records reads the empty
+// record 0 instead of memory behind the table.
+const TLevel& CurrentLevelRecord()
+{
+    const uint8_t n = misc::CurrentLevel;
+    return spravalevelu::Levels[n <= spravalevelu::MaxLevels ? n : 0];
+}
+
+void AddToScore(int32_t points)
+{
+    misc::Score = static_cast<int32_t>(static_cast<uint32_t>(misc::Score) + static_cast<uint32_t>(points));
+}
+
+int32_t SlotPoints(uint8_t kind, const TLevel& level)
+{
+    switch (kind) {
+    case misc::bkGold: return level.PointsGold;
+    case misc::bkSilver: return level.PointsSilver;
+    case misc::bkBronze: return level.PointsBronze;
+    default: return 0;
+    }
+}
+
+void CountExtraLife(uint8_t kind)
+{
+    if (kind == misc::bkExtraLife && misc::Lives < MaxLives)
+        ++misc::Lives;
+}
+
+// Medals and extra lives in both bins, slot by slot, the left bin's slot before the right's.
+void TallyBins()
+{
+    const TLevel& level = CurrentLevelRecord();
+    int32_t sum = 0;
+    for (int slot = 0; slot < misc::BinSlots; ++slot) {
+        for (const uint8_t kind : {misc::LeftBin[slot], misc::RightBin[slot]}) {
+            sum += SlotPoints(kind, level);
+            CountExtraLife(kind);
+        }
+    }
+    AddToScore(sum);
+}
+
+bool IsQuestionMode(TEndLevelMode mode) { return mode == emQuestion || mode == emLastQuestion; }
+
+struct ModeTexts {
+    int sound;
+    const char* title;
+    const char* text;      // nullptr: the level's question
+};
+
+ModeTexts TextsOf(TEndLevelMode mode)
+{
+    switch (mode) {
+    case emQuestion: return {9, "Gratuluji! A teď otázka...", nullptr};
+    case emGameOver: return {8, "Game Over", "Skončili jsme jasná zpráva..."};
+    case emTooManyBlocks: return {7, "Ztratili jste život", "Móóóc kostek..."};
+    case emTooFewBlocks: return {7, "Ztratili jste život", "Málo kostek..."};
+    case emLastQuestion: return {10, "Gratuluji! A teď poslední otázka...", nullptr};
+    }
+    return {7, "", ""};
+}
+
+QFont ArialPixels(int pixels, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void ClearPlayArea()
+{
+    dx::TDXDraw* draw = frmMain->DXDraw;
+    if (!draw->CanDraw())
+        return;
+    draw->Fill(0);
+    draw->Flip();
+}
+
+} // namespace
+
+void AddLevelBonus() { AddToScore(CurrentLevelRecord().LevelBonus); }
+
+// A surface that cannot draw only keeps the screen as it is: the game ends all the same,
+// since every caller expects it to be over afterwards.
+void EndGame()
+{
+    mainform::SetDXTimerEnabled(false);
+    frmMain->mPauza->SetEnabled(false);
+    ClearPlayArea();
+    misc::CurrentLevel = 0;
+    toplist::EnterTopList();
+}
+
+void otevri(TEndLevelMode Mode) { frmKonecLevelu->otevri(Mode); }
+
+} // namespace KonecLevelu
+
+TfrmKonecLevelu::TfrmKonecLevelu()
+{
+    setWindowTitle(QStringLiteral("Konec Levelu"));
+    SetBorderless(true);
+    SetBlackBackground();
+    SetClientSize(311, 308);
+
+    vrlTitulek = new vr::TVrLabel(this);
+    vrlTitulek->setGeometry(8, 16, 289, 25);
+    vrlTitulek->SetFont(KonecLevelu::ArialPixels(19, false));
+    vrlTitulek->SetFontColor(QGuiApplication::palette().color(QPalette::WindowText));
+    vrlTitulek->SetColorHighlight(Qt::red);
+    vrlTitulek->SetColorShadow(Qt::red);
+    vrlTitulek->SetBackground(Qt::black);
+
+    lblText2 = new QLabel(this);
+    lblText2->setGeometry(8, 48, 289, 73);
+    lblText2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblText2->setWordWrap(true);
+    lblText2->setFont(KonecLevelu::ArialPixels(15, true));
+    lblText2->setStyleSheet(QStringLiteral("color: rgb(192, 192, 192); background: transparent;"));
+
+    vhiCLose = new vr::TVrHotImage(this);
+    vhiCLose->setGeometry(280, 0, 21, 21);
+    vhiCLose->SetCaption(QStringLiteral("X"));
+    vhiCLose->SetFont(KonecLevelu::ArialPixels(11, true));
+    vhiCLose->SetFontColor(Qt::white);
+    vhiCLose->SetTransparent(true);
+    vhiCLose->SetHotRect(KonecLevelu::Yellow, 3);
+    vhiCLose->OnClick = [this] { vhiCLoseClick(); };
+
+    vdgBody = new vr::TVrDigitGroup(this);
+    vdgBody->setGeometry(75, 264, 161, 35);
+    vdgBody->SetDigits(5);
+    vdgBody->SetDecimals(1);
+    vdgBody->SetLeadingZero(false);
+    vdgBody->SetPaletteLow(KonecLevelu::Green);
+    vdgBody->SetPaletteHigh(KonecLevelu::Lime);
+    vdgBody->SetOutlineColor(Qt::black);
+
+    vhiOdpoved1 = new vr::TVrHotImage(this);
+    vhiOdpoved2 = new vr::TVrHotImage(this);
+    vhiOdpoved3 = new vr::TVrHotImage(this);
+    vhiOdpoved4 = new vr::TVrHotImage(this);
+    for (int k = 1; k <= 4; ++k) {
+        vr::TVrHotImage* answer = Answer(k);
+        answer->setGeometry(0, 128 + 32 * (k - 1), 313, 21);
+        answer->SetFont(KonecLevelu::ArialPixels(9, true));
+        answer->SetFontColor(Qt::white);
+        answer->SetColor(Qt::black);
+        answer->SetColorEnter(KonecLevelu::Navy);
+        answer->SetHotRect(KonecLevelu::Yellow, 3);
+        answer->OnClick = [this, answer] { vhiOdpoved1Click(answer); };
+    }
+
+    OnCloseQuery = [this](bool& CanClose) { FormCloseQuery(CanClose); };
+    OnKeyDown = [this](int key) { vcl::Dispatch([this, key] { FormKeyDown(key); }); };
+    CenterOnDesktop();
+    Reset();
+}
+
+vr::TVrHotImage* TfrmKonecLevelu::Answer(int k) const
+{
+    switch (k) {
+    case 1: return vhiOdpoved1;
+    case 2: return vhiOdpoved2;
+    case 3: return vhiOdpoved3;
+    case 4: return vhiOdpoved4;
+    default: return nullptr;
+    }
+}
+
+void TfrmKonecLevelu::SetAnswerPause(int milliseconds) { KonecLevelu::AnswerPauseMs = milliseconds; }
+
+void TfrmKonecLevelu::otevri(TEndLevelMode Mode)
+{
+    Reset();
+    if (KonecLevelu::IsQuestionMode(Mode)) {
+        KonecLevelu::TallyBins();
+        SetUpQuestion(Mode);
+    } else {
+        SetUpMessage(Mode);
+    }
+    ShowModal();
+    if (Mode == emGameOver)
+        KonecLevelu::EndGame();
+}
+
+void TfrmKonecLevelu::Reset()
+{
+    for (int k = 1; k <= 4; ++k)
+        Answer(k)->hide();
+    vdgBody->hide();
+    vdgBody->SetPaletteLow(KonecLevelu::Green);
+    vdgBody->SetPaletteHigh(KonecLevelu::Lime);
+    vhiCLose->hide();
+    KonecLevelu::MayClose = false;
+}
+
+void TfrmKonecLevelu::SetText(const QString& text)
+{
+    lblText2->setText(text);
+    lblText2->resize(289, 73);
+}
+
+// Hidden answers leave their rows empty; the others keep their own rows.
+void TfrmKonecLevelu::SetUpQuestion(TEndLevelMode Mode)
+{
+    const TLevel& level = KonecLevelu::CurrentLevelRecord();
+    const KonecLevelu::ModeTexts texts = KonecLevelu::TextsOf(Mode);
+    misc::PlaySoundEffect(texts.sound);
+    vrlTitulek->SetCaption(QString::fromUtf8(texts.title));
+    lblText2->setText(rtl::ToQString(level.Question));
+    const std::string* answers[4] = {&level.Answer1, &level.Answer2, &level.Answer3, &level.Answer4};
+    bool offered = false;
+    for (int k = 1; k <= 4; ++k) {
+        Answer(k)->SetCaption(rtl::ToQString(*answers[k - 1]));
+        Answer(k)->setVisible(!answers[k - 1]->empty());
+        offered = offered || !answers[k - 1]->empty();
+    }
+    vdgBody->SetValue(level.AnswerPoints);
+    vdgBody->SetOutlineColor(Qt::black);
+    vdgBody->show();
+    lblText2->resize(289, 73);
+    KonecLevelu::AddLevelBonus();
+    // A level without any answer could never be left: let it close like a message.
+    if (!offered) {
+        vhiCLose->show();
+        KonecLevelu::MayClose = true;
+    }
+}
+
+void TfrmKonecLevelu::SetUpMessage(TEndLevelMode Mode)
+{
+    const KonecLevelu::ModeTexts texts = KonecLevelu::TextsOf(Mode);
+    misc::PlaySoundEffect(texts.sound);
+    vrlTitulek->SetCaption(QString::fromUtf8(texts.title));
+    SetText(QString::fromUtf8(texts.text));
+    vhiCLose->show();
+    KonecLevelu::MayClose = true;
+}
+
+void TfrmKonecLevelu::vhiOdpoved1Click(vr::TVrHotImage* Sender)
+{
+    KonecLevelu::MayClose = true;
+    const TLevel& level = KonecLevelu::CurrentLevelRecord();
+    if (Sender == Answer(level.CorrectAnswer)) {
+        KonecLevelu::AddToScore(level.AnswerPoints);
+        vdgBody->SetPaletteLow(Qt::black);
+    } else {
+        vdgBody->SetPaletteHigh(KonecLevelu::Green);
+    }
+    vdgBody->Redraw();
+    // The colours stand for a moment; nothing else of the game is serviced meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(KonecLevelu::AnswerPauseMs));
+    Close();
+}
+
+void TfrmKonecLevelu::vhiCLoseClick() { Close(); }
+
+void TfrmKonecLevelu::FormKeyDown(int Key)
+{
+    if (Key == 27 || Key == 13)
+        Close();
+}
+
+void TfrmKonecLevelu::FormCloseQuery(bool& CanClose) { CanClose = KonecLevelu::MayClose; }
