@@ -46,6 +46,12 @@ void SetInputBoxHook(InputBoxHook hook);       // empty: real box
 
 class Application {
 public:
+    // Creates the application (Qt's object with the default error box around every event),
+    // loads Qt's Czech texts and takes the program's name as the first title. Call once.
+    static void Initialize(int& argc, char** argv);
+    // The message loop; returns when the main window has closed.
+    static int Run();
+
     static void SetTitle(const QString& title);
     static QString Title();
 

@@ -1,0 +1,100 @@
+#include "platform/vcl/application.h"
+
+#include "platform/rtl/qcp1250.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QStringDecoder>
+#include <QTranslator>
+#include <memory>
+
+namespace vcl {
+
+namespace {
+
+QString& TitleText()
+{
+    static QString title;
+    return title;
+}
+
+// Exceptions that escape a handler anyway (from a timer, a paint, a queued call) end here,
+// so none crosses Qt's event loop and the program goes on.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            Application::ShowException(e);
+        } catch (...) {
+            Application::ShowException(std::runtime_error("Unknown exception"));
+        }
+        return false;
+    }
+};
+
+void LoadCzechTexts(QCoreApplication& app)
+{
+    auto translator = std::make_unique<QTranslator>(&app);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator->load(QStringLiteral("qtbase_cs"), folder))
+        QCoreApplication::installTranslator(translator.release());
+}
+
+// File names in error texts are the system's UTF-8; texts taken from the data are
+// Windows-1250 bytes. Whatever is not valid UTF-8 is read as the latter.
+QString MessageOf(const std::exception& e)
+{
+    const QByteArray bytes(e.what());
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return rtl::ToQString(bytes.toStdString());
+}
+
+} // namespace
+
+void Application::Initialize(int& argc, char** argv)
+{
+    static std::unique_ptr<QApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<GuardedApplication>(argc, argv);
+    LoadCzechTexts(*QCoreApplication::instance());
+    if (TitleText().isEmpty() && argc > 0)
+        SetTitle(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
+}
+
+int Application::Run()
+{
+    return QApplication::exec();
+}
+
+void Application::SetTitle(const QString& title)
+{
+    TitleText() = title;
+}
+
+QString Application::Title()
+{
+    return TitleText();
+}
+
+QString Application::ErrorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void Application::ShowException(const std::exception& e)
+{
+    MessageBox(ErrorBoxText(MessageOf(e)), Title(), MB_OK | MB_ICONERROR);
+}
+
+} // namespace vcl
