@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QPainter;
+
 namespace vr {
 
 class TVrMatrix : public QWidget {
@@ -56,22 +58,28 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A character of the message after the escapes: its code, upper-cased, and its colour
+    // (0 the normal lit colour, 1..16 the colour an escape chose).
+    struct Char {
+        uint8_t code;
+        int colour;
+    };
+
     void Parse();
     void ResizeToCells();
     void UpdateTimer();
     int CycleLength() const;
-    void PaintCell(class QPainter& painter, int x, const Cell& cell) const;
+    void PaintCell(QPainter& painter, int x, const Cell& cell) const;
 
     std::string text_;
-    std::vector<Cell> chars_;   // the message after escapes and upper-casing
-    bool autoScroll_ = true;
+    std::vector<Char> chars_;
+    bool autoScroll_ = false;
     int interval_ = 250;
     int leds_ = 24;
     QColor low_;
     QColor high_;
-    // Steps taken in the current pass: the first character of the message stands in cell
-    // leds_ - offset_ (leds_ is the leftmost after leds_ steps). -1: not scrolled yet.
-    int offset_ = -1;
+    int position_ = 24;       // see Step()
+    bool scrolled_ = false;   // until the first step the message starts in the leftmost cell
     QTimer timer_;
 };
 

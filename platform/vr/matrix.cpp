@@ -1,0 +1,215 @@
+#include "platform/vr/matrix.h"
+
+#include "platform/rtl/cp1250.h"
+#include "platform/rtl/qcp1250.h"
+#include "platform/vcl/application.h"
+#include "platform/vr/accessibility.h"
+#include "platform/vr/font5x7.h"
+
+#include <QAccessible>
+#include <QPainter>
+
+namespace vr {
+namespace {
+
+// The colours the escapes %1..%9 and %A..%G choose.
+const QColor EscapeColours[16] = {
+    QColor(0, 0, 0),       QColor(128, 0, 0),     QColor(0, 128, 0),   QColor(128, 128, 0),
+    QColor(0, 0, 128),     QColor(128, 0, 128),   QColor(0, 128, 128), QColor(128, 128, 128),
+    QColor(192, 192, 192), QColor(255, 0, 0),     QColor(0, 255, 0),   QColor(255, 255, 0),
+    QColor(0, 0, 255),     QColor(255, 0, 255),   QColor(0, 255, 255), QColor(255, 255, 255),
+};
+
+constexpr int NormalColour = 0;
+
+// The colour number (1..16) an escape letter selects, or NormalColour. Small a..g choose the
+// colour of their capital, so a message typed in lower case still comes out as meant.
+int EscapeColour(uint8_t ch)
+{
+    if (ch >= '1' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'A' && ch <= 'G')
+        return ch - 'A' + 10;
+    if (ch >= 'a' && ch <= 'g')
+        return ch - 'a' + 10;
+    return NormalColour;
+}
+
+constexpr int DotPitch = 3;   // a 2 x 2 px dot and a 1 px gap: 5 x 7 dots fill the 14 x 20 cell
+constexpr int DotSize = 2;
+
+} // namespace
+
+TVrMatrix::TVrMatrix(QWidget* parent)
+    : QWidget(parent), low_(128, 128, 0), high_(255, 255, 0)
+{
+    InstallAccessibility();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &TVrMatrix::Step);
+    ResizeToCells();
+    UpdateTimer();
+}
+
+void TVrMatrix::SetText(const std::string& cp1250Text)
+{
+    if (text_ == cp1250Text)
+        return;
+    text_ = cp1250Text;
+    Parse();
+    update();
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+const std::string& TVrMatrix::Text() const { return text_; }
+
+void TVrMatrix::SetAutoScroll(bool on)
+{
+    if (autoScroll_ == on)
+        return;
+    autoScroll_ = on;
+    UpdateTimer();
+    update();
+}
+
+bool TVrMatrix::AutoScroll() const { return autoScroll_; }
+
+void TVrMatrix::SetTimeInterval(int ms)
+{
+    interval_ = ms < 1 ? 1 : ms;
+    UpdateTimer();
+}
+
+int TVrMatrix::TimeInterval() const { return interval_; }
+
+void TVrMatrix::SetLeds(int n)
+{
+    leds_ = n < 1 ? 1 : n;
+    if (!scrolled_)
+        position_ = leds_;
+    ResizeToCells();
+    update();
+}
+
+int TVrMatrix::Leds() const { return leds_; }
+
+void TVrMatrix::SetPaletteLow(QColor color)
+{
+    low_ = color;
+    update();
+}
+
+void TVrMatrix::SetPaletteHigh(QColor color)
+{
+    high_ = color;
+    update();
+}
+
+QColor TVrMatrix::PaletteLow() const { return low_; }
+QColor TVrMatrix::PaletteHigh() const { return high_; }
+
+// The escapes are read from the raw bytes; only what is shown is upper-cased.
+void TVrMatrix::Parse()
+{
+    chars_.clear();
+    int colour = NormalColour;
+    for (size_t i = 0; i < text_.size(); ++i) {
+        const auto ch = static_cast<uint8_t>(text_[i]);
+        if (ch != '%') {
+            chars_.push_back({rtl::AnsiUpperChar(ch), colour});
+            continue;
+        }
+        if (i + 1 == text_.size())
+            break;
+        const auto next = static_cast<uint8_t>(text_[++i]);
+        if (next == '%')
+            chars_.push_back({next, colour});
+        else
+            colour = EscapeColour(next);
+    }
+}
+
+int TVrMatrix::CycleLength() const { return static_cast<int>(chars_.size()) + leds_; }
+
+// position_ counts the steps of the current pass: the message's first character stands in
+// cell leds_ - position_, just right of the strip at 0. After the step that brings the last
+// character out of the leftmost cell the pass is over: OnScrollDone, and the next pass begins
+// with the first character entering the rightmost cell at the following step.
+void TVrMatrix::Step()
+{
+    scrolled_ = true;
+    if (position_ + 1 >= CycleLength()) {
+        position_ = 0;
+        update();
+        if (OnScrollDone)
+            vcl::Dispatch(OnScrollDone);
+        return;
+    }
+    ++position_;
+    update();
+}
+
+std::vector<TVrMatrix::Cell> TVrMatrix::VisibleCells() const
+{
+    // While scrolling is off the strip shows the message from its start.
+    const int position = autoScroll_ ? position_ : leds_;
+    std::vector<Cell> cells;
+    cells.reserve(static_cast<size_t>(leds_));
+    for (int c = 0; c < leds_; ++c) {
+        const int i = c + position - leds_;
+        if (i < 0 || i >= static_cast<int>(chars_.size())) {
+            cells.push_back({uint8_t(' '), high_});
+            continue;
+        }
+        const Char& ch = chars_[static_cast<size_t>(i)];
+        cells.push_back({ch.code, ch.colour == NormalColour ? high_ : EscapeColours[ch.colour - 1]});
+    }
+    return cells;
+}
+
+QString TVrMatrix::ShownText() const
+{
+    std::string shown;
+    shown.reserve(chars_.size());
+    for (const Char& ch : chars_)
+        shown.push_back(static_cast<char>(ch.code));
+    return rtl::ToQString(shown);
+}
+
+QSize TVrMatrix::sizeHint() const
+{
+    return QSize(leds_ * (CellWidth + CellSpacing) - CellSpacing, CellHeight);
+}
+
+void TVrMatrix::ResizeToCells() { resize(sizeHint()); }
+
+void TVrMatrix::UpdateTimer()
+{
+    if (autoScroll_)
+        timer_.start(interval_);
+    else
+        timer_.stop();
+}
+
+void TVrMatrix::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const std::vector<Cell> cells = VisibleCells();
+    for (size_t c = 0; c < cells.size(); ++c)
+        PaintCell(painter, static_cast<int>(c) * (CellWidth + CellSpacing), cells[c]);
+}
+
+void TVrMatrix::PaintCell(QPainter& painter, int x, const Cell& cell) const
+{
+    const Glyph glyph = Font5x7(cell.ch);
+    for (int row = 0; row < 7; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            const bool lit = (glyph[static_cast<size_t>(row)] >> (4 - col)) & 1;
+            painter.fillRect(x + col * DotPitch, row * DotPitch, DotSize, DotSize, lit ? cell.color : low_);
+        }
+    }
+}
+
+} // namespace vr
