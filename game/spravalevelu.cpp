@@ -1,0 +1,148 @@
+#include "game/spravalevelu.h"
+
+#include <QString>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "game/misc.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/qcp1250.h"
+#include "platform/rtl/strtoint.h"
+#include "platform/vcl/application.h"
+#include "shared/scrambledtext.h"
+
+namespace spravalevelu {
+
+TLevel Levels[MaxLevels + 1];
+uint8_t LevelCount = 0;
+std::string LevelSetName;
+
+namespace {
+
+constexpr std::size_t LinesPerLevel = 9;
+constexpr std::size_t MaxLevelLines = LinesPerLevel * MaxLevels + LinesPerLevel - 2;   // 907
+
+std::string LevelSetBase()
+{
+    return misc::ProgramDir + "data/levels/" + LevelSetName;
+}
+
+void ShowMissingLevelSet()
+{
+    vcl::Application::MessageBox(
+        QStringLiteral("Nebyl nalezen požadovaný soubor s levely, zkuste vybrat jiný\r"
+                       "Pokud se tato chyba vyskytla při spouštění, zkontrolujte instalaci."),
+        QStringLiteral("Chyba"), vcl::MB_ICONERROR | vcl::MB_OK);
+}
+
+void ShowWrongFormat()
+{
+    vcl::Application::MessageBox(
+        QStringLiteral("Soubor s levely má nesprávný formát. Uvidíme, jestli půjde hrát..."),
+        QStringLiteral("Chyba"), vcl::MB_ICONWARNING | vcl::MB_OK);
+}
+
+TLevelScoring ReadScoring(const std::string& path)
+{
+    if (rtl::FileExists(path))
+        return ReadLevelScoringFile(path);
+    return TLevelScoring{};
+}
+
+// A file of more than 907 lines holds more levels than the game keeps: the first 100 load,
+// and the file is reported as wrongly formed.
+uint8_t CountLevels(std::size_t lineCount, bool& wellFormed)
+{
+    wellFormed = (lineCount + 1) % LinesPerLevel == 0 && lineCount <= MaxLevelLines;
+    const std::size_t levels = (lineCount + 1) / LinesPerLevel;
+    return static_cast<uint8_t>(std::min<std::size_t>(levels, MaxLevels));
+}
+
+// Fills the record field by field, so a line that does not convert leaves the fields before
+// it filled when the error ends the load.
+void FillLevel(TLevel& level, const std::vector<std::string>& lines, int L,
+               const TLevelScoring& scoring)
+{
+    const std::size_t first = LinesPerLevel * static_cast<std::size_t>(L - 1);
+    level.LevelWord = lines[first];
+    level.Question = lines[first + 1];
+    level.Answer1 = lines[first + 2];
+    level.Answer2 = lines[first + 3];
+    level.Answer3 = lines[first + 4];
+    level.Answer4 = lines[first + 5];
+    const std::string& answerLine = lines[first + 6];
+    level.CorrectAnswer = static_cast<uint8_t>(rtl::StrToInt(answerLine.substr(0, 1)));
+    const std::string pointsText = answerLine.size() > 1 ? answerLine.substr(1, 3) : std::string();
+    level.AnswerPoints = static_cast<uint16_t>(rtl::StrToInt(pointsText));
+    level.Blocks = static_cast<uint16_t>(rtl::StrToInt(lines[first + 7]));
+    level.FallInterval = FallIntervalOf(L, LevelCount);
+    ApplyScoring(level, scoring, L);
+}
+
+QString SummaryText(const std::string& scoringPath)
+{
+    const QString name = rtl::ToQString(LevelSetName);
+    QString text = QStringLiteral("Ze souboru \"") + name + QStringLiteral(".qvl\" bylo v pořádku načteno ") +
+                   QString::number(LevelCount) + QStringLiteral(" úrovní.") + QChar('\r');
+    if (rtl::FileExists(scoringPath))
+        text += QStringLiteral("Dále byla ze souboru \"") + name +
+                QStringLiteral(".qvlb\" načtena pravidla bodování.");
+    else
+        text += QStringLiteral("Pravidla bodování zůstávají standardní.");
+    return text;
+}
+
+} // namespace
+
+void ApplyScoring(TLevel& level, const TLevelScoring& scoring, int L)
+{
+    level.PointsPerBlock = scoring.PointsPerBlock;
+    level.PointsBtoB = scoring.PointsBtoB;
+    level.PointsAtoB = scoring.PointsAtoB;
+    level.PointsBtoA = scoring.PointsBtoA;
+    level.PointsB1 = scoring.PointsB1;
+    level.PointsB2 = scoring.PointsB2;
+    level.PointsB3 = scoring.PointsB3;
+    level.PointsBA = scoring.PointsBA;
+    level.PointsRocket = scoring.PointsRocket;
+    level.PointsGold = scoring.PointsGold;
+    level.PointsSilver = scoring.PointsSilver;
+    level.PointsBronze = scoring.PointsBronze;
+    if (scoring.PointsLevel >= 0)
+        level.LevelBonus = static_cast<uint16_t>(scoring.PointsLevel);
+    else   // the low 16 bits of the product
+        level.LevelBonus = static_cast<uint16_t>(std::abs(scoring.PointsLevel) * L);
+}
+
+uint16_t FallIntervalOf(int L, int count)
+{
+    return static_cast<uint16_t>(500 - (450 / std::max(count, 1)) * L);
+}
+
+void LoadLevelSet(bool ShowInfo)
+{
+    const std::string setPath = LevelSetBase() + ".qvl";
+    const std::string scoringPath = LevelSetBase() + ".qvlb";
+
+    if (!rtl::FileExists(setPath)) {
+        ShowMissingLevelSet();
+        return;
+    }
+    const TLevelScoring scoring = ReadScoring(scoringPath);
+    const std::vector<std::string> lines = ReadScrambledText(setPath, TextScrambleByte);
+
+    bool wellFormed = true;
+    LevelCount = CountLevels(lines.size(), wellFormed);
+    if (!wellFormed)
+        ShowWrongFormat();
+
+    for (int L = 1; L <= LevelCount; ++L)
+        FillLevel(Levels[L], lines, L, scoring);
+
+    if (ShowInfo)
+        vcl::Application::MessageBox(SummaryText(scoringPath), QStringLiteral("Informace"),
+                                     vcl::MB_ICONINFORMATION | vcl::MB_OK);
+}
+
+} // namespace spravalevelu
