@@ -1,0 +1,112 @@
+#include "game/skin.h"
+
+#include "game/main.h"
+#include "game/misc.h"
+#include "game/spravalevelu.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/textfile.h"
+#include "platform/vcl/application.h"
+#include "platform/vr/matrix.h"
+
+namespace skin {
+
+std::string SkinName;
+std::vector<std::string> SkinTexts;
+uint8_t SkinTextCount = 0;
+uint8_t SkinTextIndex = 0;
+
+const char* const BuiltInMessage =
+    "BUHVI PROC SE NEPODARILO NATAHNOUT SOUBOR S KECY - ANI TEN PATRICI KE SKINU A ANI TEN "
+    "ZAKLADNI... ZKONTROLUJTE SI INSTALACI...";
+
+namespace {
+
+const char* const FallbackSkin = "new";
+
+std::string SkinFile(const std::string& name, const char* extension)
+{
+    return misc::ProgramDir + "data/skins/" + name + extension;
+}
+
+// The skin's own text file, or the standard one when the skin has none; an empty own file is
+// taken as it is.
+std::vector<std::string> ReadRawTexts()
+{
+    const std::string own = SkinTextPath(SkinName);
+    if (rtl::FileExists(own))
+        return rtl::LoadTextLines(own);
+    const std::string fallback = SkinTextPath(FallbackSkin);
+    if (rtl::FileExists(fallback))
+        return rtl::LoadTextLines(fallback);
+    return {};
+}
+
+std::string Unscrambled(const std::string& line)
+{
+    std::string text = line;
+    for (char& ch : text)
+        ch = static_cast<char>(static_cast<uint8_t>(ch) ^ TextScrambleByte);
+    return text;
+}
+
+void ReplaceTexts(const std::vector<std::string>& raw)
+{
+    SkinTexts.clear();
+    if (raw.empty()) {
+        SkinTexts.emplace_back(BuiltInMessage);
+        SkinTextCount = 1;
+        return;
+    }
+    SkinTextCount = static_cast<uint8_t>(raw.size());
+    SkinTexts.reserve(raw.size());
+    for (const std::string& line : raw)
+        SkinTexts.push_back(Unscrambled(line));
+}
+
+void StartStrip()
+{
+    frmMain->mtrxText->SetText(SkinTexts[0]);
+    SkinTextIndex = 0;
+    frmMain->mtrxText->SetAutoScroll(true);
+}
+
+void LoadPictures()
+{
+    const std::string path = SkinGraphicsPath(SkinName);
+    if (rtl::FileExists(path))
+        frmMain->DXImageListGame.LoadFromFile(path);
+    else
+        vcl::Application::MessageBox(QStringLiteral("Nepodařilo se otevřít soubor se skinem."),
+                                     QStringLiteral("Chyba"), vcl::MB_OK | vcl::MB_ICONERROR);
+}
+
+} // namespace
+
+std::string SkinTextPath(const std::string& name)
+{
+    return SkinFile(name, ".qvt");
+}
+
+std::string SkinGraphicsPath(const std::string& name)
+{
+    return SkinFile(name, ".qvs");
+}
+
+void LoadSkin()
+{
+    const std::vector<std::string> raw = ReadRawTexts();
+    ReplaceTexts(raw);
+    StartStrip();
+    LoadPictures();
+}
+
+// A count of 0 stands for 256 lines: the byte index then wraps by itself.
+void NextSkinText()
+{
+    SkinTextIndex = static_cast<uint8_t>(SkinTextIndex + 1);
+    if (SkinTextIndex == SkinTextCount)
+        SkinTextIndex = 0;
+    frmMain->mtrxText->SetText(SkinTexts[SkinTextIndex]);
+}
+
+} // namespace skin
