@@ -61,12 +61,17 @@ extern std::vector<std::string> MusicFiles;
 void PlaySoundEffect(int n);
 
 void ClearBoard();
-void StartLevel(uint8_t N);
+void StartLevel(uint8_t N);              // N above 100 has no record: nothing happens
 void NewBlock();
+// One fall step. A falling block that is not on the field (NewBlock found no block to hand
+// out after the level's last block was thrown into a side bin, or the level has no blocks; or a
+// column outside 0..11) lands nowhere and at once, without waiting for the step interval: when
+// no block is left the level ends, won if the word stands in any row, else lost as too few
+// blocks (too many if row 0 is occupied); otherwise the next block is handed out.
 void FallStep();
 bool WordInRow(uint8_t R);
 bool CheckLevel();                       // true when it ended the level
-void EndLevel(uint8_t Code);
+void EndLevel(uint8_t Code);             // while no game runs it only stops the frame timer
 
 // The start column of a word of `len` characters (byte arithmetic).
 int8_t StartColumn(uint8_t len);
