@@ -165,7 +165,6 @@ QString TVrDigitGroup::DisplayText() const
 void TVrDigitGroup::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Qt::black);
     painter.setPen(QPen(outline_, 1));
     const std::vector<DigitCell> cells = CellsOf(DisplayText());
