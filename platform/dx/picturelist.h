@@ -45,12 +45,35 @@ public:
     void Draw(QImage& surface, int index, int x, int y, int pattern) const;
 
     // Prepares the items for drawing (the colour-key masks). Load does it; call again after
-    // changing an item by hand.
+    // changing an item by hand (until then such an item is drawn the slow way).
     void Prepare();
 
+    // The list's colour table as the file holds it: 256 entries of blue, green, red, 0; empty
+    // when the file has none. Kept, not used.
+    const std::vector<uint8_t>& ColorTable() const { return colorTable_; }
+
 private:
+    friend class PictureListReader;
+
+    // Pixels of one picture row that the colour key does not leave out: [Begin, End).
+    struct OpaqueRun {
+        int Begin;
+        int End;
+    };
+    // What Draw needs of one item, made by Prepare from its picture and colour key.
+    struct PreparedItem {
+        qint64 PictureKey = 0;             // QImage::cacheKey of the picture it was made from
+        bool Keyed = false;
+        uint32_t KeyRgb = 0;
+        std::vector<uint32_t> RowStart;    // height + 1 indices into Runs
+        std::vector<OpaqueRun> Runs;
+    };
+    static PreparedItem PrepareItem(PictureItem& item);
+    const PreparedItem* PreparedFor(int index, const PictureItem& item) const;
+
     std::vector<PictureItem> items_;
-    // (further private drawing data is the implementation's own)
+    std::vector<PreparedItem> prepared_;
+    std::vector<uint8_t> colorTable_;
 };
 
 } // namespace dx
