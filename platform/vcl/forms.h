@@ -32,6 +32,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void reject() override;                   // Esc goes to OnKeyDown, never closes by itself
+    void done(int result) override;           // accept()/done() pass OnCloseQuery too
+
+private:
+    bool QueryClose();
+    void MoveToDesktopCentre();
+
+    bool centred_ = false;
 };
 
 } // namespace vcl
