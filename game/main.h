@@ -112,11 +112,10 @@ private:
     void DrawField();
     void DrawBins();
     void InputStep();
-    void Throw(uint8_t* bin, bool& closed);
+    bool Throw(uint8_t* bin, bool& closed);
 
     void SetCaptionIfChanged(const QString& caption);
-    void EndPauseForLevelStart();
-    void DrawItem(int item, int x, int y, int pattern);
+    void SwitchSoundEffectsOff();
 
     std::unique_ptr<rtl::NamedMutex> mutex_;
     bool inputTick_ = false;

@@ -1,0 +1,6 @@
+#include "game/main.h"
+
+int main(int argc, char** argv)
+{
+    return SypanoProgramMain(argc, argv);
+}

@@ -1,0 +1,703 @@
+#include "game/main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QTimer>
+#include <QTranslator>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "game/About.h"
+#include "game/KonecLevelu.h"
+#include "game/gamecalls.h"
+#include "game/misc.h"
+#include "game/skin.h"
+#include "game/spravalevelu.h"
+#include "game/toplist.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/namedmutex.h"
+#include "platform/rtl/qcp1250.h"
+#include "platform/rtl/strtoint.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/menu.h"
+#include "platform/vr/matrix.h"
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+std::string ProgramDirOverride;
+
+const QString Title = QStringLiteral("Talvo's Sypano");
+const QString PauseTitle = QStringLiteral("Talvo's Sypano - PAUZA");
+const QString NumberFont = QStringLiteral("Arial");
+const QColor Navy(0, 0, 128);
+
+// Picture items of a skin.
+constexpr int BackgroundItem = 0;
+constexpr int LifeItem = 1;
+constexpr int LetterItem = 2;
+constexpr int SpecialItem = 3;
+constexpr int BinFullItem = 4;
+constexpr int MaskItem = 5;
+
+constexpr int FieldX = 42;
+constexpr int Cell = 15;
+constexpr int RightBinX = 233;
+constexpr int BinBottomY = 226;
+constexpr int FastDropInterval = 20;
+
+// A skin with fewer pictures than the screen needs still plays: what is missing is not drawn.
+void DrawItem(int item, int x, int y, int pattern)
+{
+    if (item >= frmMain->DXImageListGame.Count())
+        return;
+    frmMain->DXImageListGame.Draw(frmMain->DXDraw->Surface(), item, x, y, pattern);
+}
+
+void DrawTile(uint8_t kind, int x, int y)
+{
+    if (kind >= 1 && kind <= 26)
+        DrawItem(LetterItem, x, y, kind - 1);
+    else if (kind >= misc::bkExtraLife && kind <= misc::bkBinClearer)
+        DrawItem(SpecialItem, x, y, kind - misc::bkExtraLife);
+}
+
+// The word's columns begin this many pixels right of column 0.
+int WordOffset()
+{
+    return Cell * (misc::BoardColumns - misc::CurrentWordLen);
+}
+
+// Outside the field nothing stands in the way.
+bool CellEmpty(int column, int row)
+{
+    if (column < 0 || column >= misc::BoardColumns || row < 0 || row >= misc::BoardRows)
+        return true;
+    return misc::Board[column][row] == 0;
+}
+
+bool AtBinOpening(int row)
+{
+    return row == 4 || row == 5;
+}
+
+// The number as the tick writes it; short enough to stay in the string's own buffer.
+std::string Decimal(int32_t value)
+{
+    char digits[12];
+    const int n = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value));
+    return std::string(digits, static_cast<size_t>(n));
+}
+
+void ShowMissingBaseGraphics()
+{
+    vcl::Application::MessageBox(
+        QStringLiteral("Nepodařilo se otevřít soubor se základní grafikou!\rZkontrolujte instalaci!"),
+        QStringLiteral("Chyba"), vcl::MB_OK | vcl::MB_ICONERROR);
+}
+
+void ShowJumpRefused(const QString& text)
+{
+    vcl::Application::MessageBox(text, QStringLiteral("Chyba"), vcl::MB_OK | vcl::MB_ICONERROR);
+}
+
+// A jump reads only the levels of the loaded set; 0 starts a new game and needs a set too.
+bool JumpTargetLoaded(uint8_t level, int32_t typed)
+{
+    const int count = spravalevelu::LevelCount;
+    if (count == 0) {
+        ShowJumpRefused(QStringLiteral("Není načtena žádná sada levelů."));
+        return false;
+    }
+    if (level > count) {
+        ShowJumpRefused(QStringLiteral("Level %1 v načtené sadě není. Zadejte číslo od 1 do %2.")
+                            .arg(typed)
+                            .arg(count));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- The window ----
+
+TfrmMain::TfrmMain()
+{
+    frmMain = this;
+    setWindowTitle(Title);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    CreateComponents();
+    CreateMenu();
+    WireEvents();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    vcl::Dispatch([this] { FormCreate(); });
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+void TfrmMain::CreateComponents()
+{
+    auto* client = new QWidget(this);
+    client->setFixedSize(400, 330);
+    client->setAutoFillBackground(true);
+    QPalette black = client->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    client->setPalette(black);
+    setCentralWidget(client);
+
+    DXDraw = new dx::TDXDraw(client);
+    DXDraw->setGeometry(0, 0, 400, 300);
+    DXDraw->setCursor(Qt::BlankCursor);
+    DXDraw->setFocusPolicy(Qt::NoFocus);
+
+    mtrxText = new vr::TVrMatrix(client);
+    mtrxText->setGeometry(9, 304, 382, 20);
+    mtrxText->SetLeds(24);
+    mtrxText->SetTimeInterval(250);
+    mtrxText->SetPaletteLow(QColor(128, 128, 0));
+    mtrxText->SetPaletteHigh(QColor(255, 255, 0));
+    mtrxText->setFocusPolicy(Qt::NoFocus);
+
+    DXTimer = new dx::TDXTimer(this);
+    DXTimer->SetInterval(40);
+    DXTimer->SetActiveOnly(true);
+    DXTimer->SetEnabled(false);
+
+    DXInput = new dx::TDXInput(this);
+}
+
+void TfrmMain::CreateMenu()
+{
+    auto handler = [this](void (TfrmMain::*click)()) {
+        return [this, click] { vcl::Dispatch([this, click] { (this->*click)(); }); };
+    };
+    menuMain = new vcl::TMainMenu(this);
+
+    mHra = menuMain->AddSubmenu(QStringLiteral("&Hra"));
+    mNova = mHra->AddItem(QStringLiteral("&Nová"), QKeySequence(Qt::Key_F2), handler(&TfrmMain::mNovaClick));
+    mPauza = mHra->AddItem(QStringLiteral("&Pauza"), QKeySequence(Qt::Key_P), handler(&TfrmMain::mPauzaClick));
+    mPauza->SetEnabled(false);
+    mHra->AddSeparator();
+    mTOPList = mHra->AddItem(QStringLiteral("Zobrazit &TOP-List"), QKeySequence(Qt::Key_T),
+                             handler(&TfrmMain::mTOPListClick));
+    mHra->AddSeparator();
+    mKonec = mHra->AddItem(QStringLiteral("&Konec"), QKeySequence(Qt::ALT | Qt::Key_F4),
+                           handler(&TfrmMain::mKonecClick));
+
+    Monosti1 = menuMain->AddSubmenu(QStringLiteral("&Možnosti"));
+    mHudba = Monosti1->AddItem(QStringLiteral("Hrát &hudbu"), QKeySequence(Qt::Key_F6),
+                               handler(&TfrmMain::mHudbaClick));
+    mHudba->SetCheckable(true);
+    mHudba->SetChecked(true);
+    mZvuky = Monosti1->AddItem(QStringLiteral("Hrát &zvuky"), QKeySequence(Qt::Key_F7),
+                               handler(&TfrmMain::mZvukyClick));
+    mZvuky->SetCheckable(true);
+    mZvuky->SetChecked(true);
+    Monosti1->AddSeparator();
+    mSkin = Monosti1->AddItem(QStringLiteral("Vybrat &skin..."), QKeySequence(Qt::Key_S),
+                              handler(&TfrmMain::mSkinClick));
+    mLevely = Monosti1->AddItem(QStringLiteral("Vybrat &levely..."), QKeySequence(Qt::Key_L),
+                                handler(&TfrmMain::mLevelyClick));
+    Monosti1->AddSeparator();
+    mFPS = Monosti1->AddItem(QStringLiteral("Zobrazit &FPS"), QKeySequence(Qt::Key_F),
+                             handler(&TfrmMain::mFPSClick));
+    mFPS->SetCheckable(true);
+    mFPS->SetChecked(false);
+
+    mHelpik = menuMain->AddSubmenu(QStringLiteral("&Nápověda"));
+    mNapoveda = mHelpik->AddItem(QStringLiteral("Nápo&věda"), QKeySequence(Qt::Key_F1),
+                                 handler(&TfrmMain::mNapovedaClick));
+    mHelpik->AddSeparator();
+    mOhre = mHelpik->AddItem(QStringLiteral("&O hře..."), QKeySequence(), handler(&TfrmMain::mOhreClick));
+
+    CheatMenu1 = menuMain->AddSubmenu(QStringLiteral("Cheat Menu"));
+    CheatMenu1->SetVisible(false);
+    Novylevel1 = CheatMenu1->AddItem(QStringLiteral("Novy level"),
+                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L),
+                                     handler(&TfrmMain::Novylevel1Click));
+    Dokoncitslovo1 = CheatMenu1->AddItem(QStringLiteral("Skocit do levelu"),
+                                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
+                                         handler(&TfrmMain::Dokoncitslovo1Click));
+}
+
+void TfrmMain::WireEvents()
+{
+    DXTimer->OnTimer = [this](int lagCount) { vcl::Dispatch([this, lagCount] { DXTimerTimer(lagCount); }); };
+    mtrxText->OnScrollDone = [this] { vcl::Dispatch([this] { mtrxTextScrollDone(); }); };
+}
+
+void TfrmMain::SetProgramDirOverride(std::string dir)
+{
+    ProgramDirOverride = std::move(dir);
+}
+
+// ---- Start-up ----
+
+// A collection file that exists but cannot be read is reported, and start-up goes on with the
+// next step, so the sound state, the music list and their menu items always match.
+void TfrmMain::FormCreate()
+{
+    mutex_ = std::make_unique<rtl::NamedMutex>("TalvosSypano1");
+    misc::ProgramDir = ProgramDirOverride.empty() ? rtl::ExecutableDir() : ProgramDirOverride;
+    skin::SkinName = "new";
+    spravalevelu::LevelSetName = "new";
+    vcl::Dispatch([this] { LoadBaseGraphics(); });
+    vcl::Dispatch([this] { LoadSoundEffects(); });
+    vcl::Dispatch([this] { ListMusicFiles(); });
+}
+
+void TfrmMain::LoadBaseGraphics()
+{
+    const std::string path = misc::ProgramDir + "data/screen.src";
+    if (rtl::FileExists(path))
+        DXImageListMisc.LoadFromFile(path);
+    else
+        ShowMissingBaseGraphics();
+}
+
+// A sound file that cannot be read leaves the effects off, as a missing one does.
+void TfrmMain::LoadSoundEffects()
+{
+    const std::string path = misc::ProgramDir + "data/sounds/sfx.qvs";
+    if (!rtl::FileExists(path)) {
+        SwitchSoundEffectsOff();
+        return;
+    }
+    try {
+        DXWaveList.LoadFromFile(path);
+    } catch (...) {
+        DXWaveList.Clear();
+        SwitchSoundEffectsOff();
+        throw;
+    }
+    misc::SoundsLoaded = true;
+}
+
+void TfrmMain::SwitchSoundEffectsOff()
+{
+    mZvuky->SetEnabled(false);
+    mZvuky->SetChecked(false);
+    misc::SoundsLoaded = false;
+}
+
+void TfrmMain::ListMusicFiles()
+{
+    misc::MusicFiles.clear();
+    rtl::TSearchRec rec;
+    if (rtl::FindFirst(misc::ProgramDir + "data/music/*.mid", rec) != 0) {
+        mHudba->SetChecked(false);
+        mHudba->SetEnabled(false);
+    } else {
+        do
+            misc::MusicFiles.push_back(rec.Name);
+        while (rtl::FindNext(rec) == 0);
+    }
+    rtl::FindClose(rec);
+}
+
+void TfrmMain::FormShow()
+{
+    if (frmAbout)
+        frmAbout->ShowModal();
+    misc::CurrentLevel = 0;
+    skin::LoadSkin();
+    // The music player is not built yet: with music on, nothing plays so far.
+}
+
+void TfrmMain::ShowFirst()
+{
+    if (shown_)
+        return;
+    shown_ = true;
+    vcl::Dispatch([this] { FormShow(); });
+    CenterOnDesktop();
+    show();
+}
+
+void TfrmMain::CenterOnDesktop()
+{
+    adjustSize();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desktop = screen->availableGeometry();
+    const QSize frame = frameGeometry().size();
+    move(desktop.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+// ---- Commands ----
+
+// Without a loaded level set there is nothing to play: no game starts.
+void TfrmMain::mNovaClick()
+{
+    spravalevelu::LoadLevelSet(false);
+    if (spravalevelu::LevelCount == 0)
+        return;
+    misc::StartLevel(0);
+    mPauza->SetEnabled(true);
+}
+
+void TfrmMain::mPauzaClick()
+{
+    if (mPauza->Checked()) {
+        mPauza->SetChecked(false);
+        if (misc::CurrentLevel > 0)
+            DXTimer->SetEnabled(true);
+        SetCaptionIfChanged(Title);
+        mtrxText->SetAutoScroll(true);
+    } else {
+        mPauza->SetChecked(true);
+        DXTimer->SetEnabled(false);
+        SetCaptionIfChanged(PauseTitle);
+        mtrxText->SetAutoScroll(false);
+    }
+}
+
+void TfrmMain::mTOPListClick()
+{
+    frmTopList->ShowModal();
+}
+
+void TfrmMain::mKonecClick()
+{
+    close();
+}
+
+// The music player is not built yet: the switch keeps only its mark.
+void TfrmMain::mHudbaClick()
+{
+    mHudba->SetChecked(!mHudba->Checked());
+}
+
+void TfrmMain::mZvukyClick()
+{
+    mZvuky->SetChecked(!mZvuky->Checked());
+}
+
+// The skin chooser window is not built yet.
+void TfrmMain::mSkinClick() {}
+
+// The level-set chooser window is not built yet.
+void TfrmMain::mLevelyClick() {}
+
+void TfrmMain::mFPSClick()
+{
+    mFPS->SetChecked(!mFPS->Checked());
+}
+
+void TfrmMain::mNapovedaClick()
+{
+    OpenHelpPage();
+}
+
+// A level that was paused already stays paused behind the window and after it.
+void TfrmMain::mOhreClick()
+{
+    const bool wasRunning = !mPauza->Checked();
+    if (wasRunning)
+        mPauzaClick();
+    frmAbout->ShowModal();
+    if (wasRunning)
+        mPauzaClick();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    bool answered = false;
+    vcl::Dispatch([&] {
+        FormCloseQuery(canClose);
+        answered = true;
+    });
+    if (answered && canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+// As with the about window, a level that was paused already stays paused.
+void TfrmMain::FormCloseQuery(bool& CanClose)
+{
+    const bool wasRunning = !mPauza->Checked();
+    if (wasRunning)
+        mPauzaClick();
+    const int answer = vcl::Application::MessageBox(QStringLiteral("Opravdu chcete tuto hru ukončit?"),
+                                                    QStringLiteral("Konec?"),
+                                                    vcl::MB_YESNO | vcl::MB_ICONQUESTION);
+    if (answer != vcl::IDYES) {
+        CanClose = false;
+        if (wasRunning)
+            mPauzaClick();
+        return;
+    }
+    CanClose = false;   // until the top list is written
+    if (misc::CurrentLevel > 0)
+        KonecLevelu::otevri(emGameOver);
+    toplist::SaveTopList();
+    CanClose = true;
+}
+
+// Only a running level can be ended.
+void TfrmMain::Novylevel1Click()
+{
+    if (misc::CurrentLevel == 0)
+        return;
+    misc::EndLevel(15);
+}
+
+void TfrmMain::Dokoncitslovo1Click()
+{
+    const QString text = vcl::Application::InputBox(QStringLiteral("Level"), QStringLiteral("Level:"), QString());
+    const int32_t typed = rtl::StrToInt(rtl::FromQString(text));
+    const auto level = static_cast<uint8_t>(typed);
+    if (!JumpTargetLoaded(level, typed))
+        return;
+    misc::StartLevel(level);
+}
+
+void TfrmMain::mtrxTextScrollDone()
+{
+    skin::NextSkinText();
+}
+
+// ---- The tick ----
+
+void TfrmMain::DXTimerTimer(int /*LagCount*/)
+{
+    if (!DXDraw->CanDraw())
+        return;
+    SetTickCaption();
+    DrawScreen();
+    InputStep();
+    misc::FallStep();
+    // A game that ended in this tick has cleared the screen: that is what stays shown.
+    if (misc::CurrentLevel == 0 && !DXTimer->Enabled())
+        return;
+    DXDraw->Flip();
+}
+
+void TfrmMain::SetCaptionIfChanged(const QString& caption)
+{
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
+}
+
+// The frame-rate caption is made anew only when the rate changes, so a steady tick allocates
+// nothing.
+void TfrmMain::SetTickCaption()
+{
+    if (!mFPS->Checked()) {
+        SetCaptionIfChanged(Title);
+        return;
+    }
+    const int fps = DXTimer->FrameRate();
+    if (fps != captionFps_ || fpsCaption_.isEmpty()) {
+        captionFps_ = fps;
+        fpsCaption_ = QStringLiteral("Talvo's Sypano %1 fps").arg(fps);
+    }
+    SetCaptionIfChanged(fpsCaption_);
+}
+
+void TfrmMain::DrawScreen()
+{
+    const int A = WordOffset();
+    DrawItem(BackgroundItem, 0, 0, 0);
+    DrawItem(MaskItem, A - 118, 0, 0);
+    if (misc::LeftBinClosed)
+        DrawItem(BinFullItem, A + 32, 60, 0);
+    if (misc::RightBinClosed)
+        DrawItem(BinFullItem, 221, 60, 0);
+    DrawNumbers();
+    DrawLives();
+    DrawWord();
+    DrawField();
+    DrawBins();
+}
+
+void TfrmMain::DrawNumbers()
+{
+    dx::SurfaceCanvas& canvas = DXDraw->Canvas();
+    canvas.SetFont(NumberFont, 12, true);
+    canvas.SetColor(Navy);
+    canvas.SetBrushClear(true);
+    canvas.TextOut(277, 124, Decimal(misc::Score));
+    canvas.TextOut(277, 164, Decimal(misc::BlocksLeft));
+    canvas.TextOut(326, 220, Decimal(misc::CurrentLevel));
+    canvas.TextOut(277, 261, Decimal(misc::HighScore));
+    canvas.Release();
+}
+
+void TfrmMain::DrawLives()
+{
+    for (int i = 1; i <= misc::Lives; ++i)
+        DrawItem(LifeItem, 275 + 22 * (i - 1), 200, 0);
+}
+
+void TfrmMain::DrawWord()
+{
+    const int A = WordOffset();
+    const int length = std::min<int>(misc::CurrentWordLen, static_cast<int>(misc::CurrentWord.size()));
+    for (int i = 0; i < length; ++i) {
+        const char ch = misc::CurrentWord[static_cast<size_t>(i)];
+        if (ch >= 'A' && ch <= 'Z')
+            DrawItem(LetterItem, A + FieldX + Cell * i, 275, ch - 'A');
+    }
+}
+
+void TfrmMain::DrawField()
+{
+    for (int c = 0; c < misc::BoardColumns; ++c)
+        for (int r = 0; r < misc::BoardRows; ++r)
+            if (misc::Board[c][r] != 0)
+                DrawItem(LetterItem, FieldX + Cell * c, Cell * r, misc::Board[c][r] - 1);
+}
+
+void TfrmMain::DrawBins()
+{
+    const int leftX = WordOffset() + 16;
+    for (int s = 0; s < misc::BinSlots; ++s) {
+        const int y = BinBottomY - Cell * s;
+        if (misc::LeftBin[s] != 0)
+            DrawTile(misc::LeftBin[s], leftX, y);
+        if (misc::RightBin[s] != 0)
+            DrawTile(misc::RightBin[s], RightBinX, y);
+    }
+}
+
+// Reads the input every second tick. A block thrown into a bin while no block is left stays
+// outside the word's columns; the fall step that follows ends the level at once.
+void TfrmMain::InputStep()
+{
+    if (!inputTick_) {
+        inputTick_ = true;
+        return;
+    }
+    inputTick_ = false;
+    DXInput->Poll();
+    misc::TFallingBlock& block = misc::FallingBlock;
+    const int row = block.Row;
+    if (DXInput->Right() && (block.Column == 11 || CellEmpty(block.Column + 1, row)))
+        block.Column = static_cast<int8_t>(block.Column + 1);
+    if (DXInput->Left() && (block.Column == 0 || CellEmpty(block.Column - 1, row)))
+        block.Column = static_cast<int8_t>(block.Column - 1);
+    misc::StepInterval = DXInput->Down() ? FastDropInterval : misc::BaseInterval;
+
+    const int firstColumn = misc::BoardColumns - misc::CurrentWordLen;
+    if (block.Column < firstColumn) {
+        if (!(AtBinOpening(row) && !misc::LeftBinClosed && Throw(misc::LeftBin, misc::LeftBinClosed)))
+            block.Column = static_cast<int8_t>(firstColumn);
+    }
+    if (block.Column > 11) {
+        if (!(AtBinOpening(row) && !misc::RightBinClosed && Throw(misc::RightBin, misc::RightBinClosed)))
+            block.Column = 11;
+    }
+}
+
+bool TfrmMain::Throw(uint8_t* bin, bool& closed)
+{
+    int s = 0;
+    while (s < misc::BinSlots && bin[s] != 0)
+        ++s;
+    if (s == misc::BinSlots) {   // full but not marked: take it as closed
+        closed = true;
+        return false;
+    }
+    const uint8_t kind = misc::FallingBlock.Kind;
+    misc::PlaySoundEffect(0);
+    bin[s] = kind;
+    if (kind == misc::bkBinClearer) {
+        misc::PlaySoundEffect(4);
+        std::memset(bin, 0, misc::BinSlots);
+    }
+    if (bin[misc::BinSlots - 1] != 0) {
+        misc::PlaySoundEffect(6);
+        closed = true;
+    }
+    misc::NewBlock();
+    return true;
+}
+
+// ---- The calls the rules make into the window ----
+
+namespace mainform {
+
+// A level start ends a pause, so the mark, the caption and the strip never say "paused"
+// while a level runs.
+void SetDXTimerEnabled(bool enabled)
+{
+    if (enabled && frmMain->mPauza->Checked())
+        frmMain->mPauzaClick();
+    frmMain->DXTimer->SetEnabled(enabled);
+}
+
+bool DXTimerEnabled()
+{
+    return frmMain->DXTimer->Enabled();
+}
+
+void DrawBlock(uint8_t kind, int x, int y)
+{
+    DrawTile(kind, x, y);
+}
+
+bool SoundEffectsChecked()
+{
+    return frmMain->mZvuky->Checked();
+}
+
+// A sound file with fewer effects than the game plays leaves the missing ones silent.
+void StartWave(int n)
+{
+    if (n >= 0 && n < frmMain->DXWaveList.Count())
+        frmMain->DXWaveList.Play(n);
+}
+
+} // namespace mainform
+
+// ---- The program ----
+
+namespace {
+
+void LoadCzechTranslation(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+} // namespace
+
+int SypanoProgramMain(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    LoadCzechTranslation(app);
+    vcl::Application::SetTitle(Title);
+
+    auto* main = new TfrmMain;
+    frmAbout = new TfrmAbout;
+    // The skin chooser and the level-set chooser are not built yet.
+    frmTopList = new TfrmTopList;
+    frmKonecLevelu = new TfrmKonecLevelu;
+
+    QTimer::singleShot(0, main, [main] { main->ShowFirst(); });
+    const int result = QApplication::exec();
+
+    delete frmKonecLevelu;
+    delete frmTopList;
+    delete frmAbout;
+    delete main;
+    return result;
+}
