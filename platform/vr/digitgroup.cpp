@@ -44,20 +44,26 @@ uint8_t SegmentsOf(QChar c)
     return 0;
 }
 
-// The outline of segment s (0 = a .. 6 = g) in a cell of w x h pixels at the origin.
+double Thickness(double w) { return std::max(2.0, w / 7.0); }
+
+// The outline of segment s (0 = a .. 6 = g) in a cell of w x h pixels at the origin: pointed
+// bars that meet at the corners with a pixel's gap, the point's room left free on the right.
 QPolygonF SegmentShape(int s, double w, double h)
 {
-    const double t = std::max(2.0, w / 7.0);   // segment thickness
-    const double m = t / 2.0 + 1.0;             // margin to the cell's edge
-    const double left = m, right = w - m - t / 2.0 - 1.0;   // room for the point on the right
-    const double top = m, bottom = h - m, mid = h / 2.0;
+    const double t = Thickness(w);
+    const double gap = 1.0;
+    const double left = t / 2.0 + 1.0, right = w - 1.5 * t - 2.0;
+    const double top = t / 2.0 + 1.0, bottom = h - t / 2.0 - 1.0, mid = h / 2.0;
     auto horizontal = [&](double y) {
-        return QPolygonF({QPointF(left + t / 2, y), QPointF(left + t, y - t / 2), QPointF(right - t, y - t / 2),
-                          QPointF(right - t / 2, y), QPointF(right - t, y + t / 2), QPointF(left + t, y + t / 2)});
+        const double l = left + gap, r = right - gap;
+        return QPolygonF({QPointF(l, y), QPointF(l + t / 2, y - t / 2), QPointF(r - t / 2, y - t / 2),
+                          QPointF(r, y), QPointF(r - t / 2, y + t / 2), QPointF(l + t / 2, y + t / 2)});
     };
     auto vertical = [&](double x, double y0, double y1) {
-        return QPolygonF({QPointF(x, y0 + t / 2), QPointF(x + t / 2, y0 + t), QPointF(x + t / 2, y1 - t),
-                          QPointF(x, y1 - t / 2), QPointF(x - t / 2, y1 - t), QPointF(x - t / 2, y0 + t)});
+        y0 += gap;
+        y1 -= gap;
+        return QPolygonF({QPointF(x, y0), QPointF(x + t / 2, y0 + t / 2), QPointF(x + t / 2, y1 - t / 2),
+                          QPointF(x, y1), QPointF(x - t / 2, y1 - t / 2), QPointF(x - t / 2, y0 + t / 2)});
     };
     switch (s) {
     case 0: return horizontal(top);
@@ -178,7 +184,7 @@ void TVrDigitGroup::paintEvent(QPaintEvent*)
             painter.setBrush((lit >> (6 - s)) & 1 ? high_ : low_);
             painter.drawPolygon(SegmentShape(s, w, h));
         }
-        const double t = std::max(2.0, w / 7.0);
+        const double t = Thickness(w);
         painter.setBrush(cells[i].point ? high_ : low_);
         painter.drawRect(QRectF(w - t - 1.0, h - t - 1.0, t, t));
         painter.restore();

@@ -130,7 +130,7 @@ void TVrMatrix::Parse()
     }
 }
 
-int TVrMatrix::CycleLength() const { return static_cast<int>(chars_.size()) + leds_; }
+long long TVrMatrix::CycleLength() const { return static_cast<long long>(chars_.size()) + leds_; }
 
 // position_ counts the steps of the current pass: the message's first character stands in
 // cell leds_ - position_, just right of the strip at 0. After the step that brings the last
@@ -153,12 +153,12 @@ void TVrMatrix::Step()
 std::vector<TVrMatrix::Cell> TVrMatrix::VisibleCells() const
 {
     // While scrolling is off the strip shows the message from its start.
-    const int position = autoScroll_ ? position_ : leds_;
+    const long long position = autoScroll_ ? position_ : leds_;
     std::vector<Cell> cells;
     cells.reserve(static_cast<size_t>(leds_));
     for (int c = 0; c < leds_; ++c) {
-        const int i = c + position - leds_;
-        if (i < 0 || i >= static_cast<int>(chars_.size())) {
+        const long long i = c + position - leds_;
+        if (i < 0 || i >= static_cast<long long>(chars_.size())) {
             cells.push_back({uint8_t(' '), high_});
             continue;
         }

@@ -68,7 +68,7 @@ private:
     void Parse();
     void ResizeToCells();
     void UpdateTimer();
-    int CycleLength() const;
+    long long CycleLength() const;
     void PaintCell(QPainter& painter, int x, const Cell& cell) const;
 
     std::string text_;
@@ -78,8 +78,8 @@ private:
     int leds_ = 24;
     QColor low_;
     QColor high_;
-    int position_ = 24;       // see Step()
-    bool scrolled_ = false;   // until the first step the message starts in the leftmost cell
+    long long position_ = 24;   // see Step()
+    bool scrolled_ = false;     // until the first step the message starts in the leftmost cell
     QTimer timer_;
 };
 
