@@ -4,9 +4,12 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace dx {
 
@@ -19,20 +22,46 @@ public:
     void SetBrushClear(bool clear);          // clear: the picture shows between the letters
     void TextOut(int x, int y, const std::string& cp1250Text);
     void Release();
-    // (implementation detail below is the implementation's own)
+    bool Held() const { return held_; }
+
 private:
     friend class TDXDraw;
     explicit SurfaceCanvas(QImage* surface) : surface_(surface) {}
+
+    struct FontKey {
+        QString family;
+        int pixelSize;
+        bool bold;
+        QFont font;
+    };
+    // One character rendered once in one font and colour, premultiplied ARGB; drawn by
+    // blending, so the tick's numbers cost no text layout and no allocation.
+    struct Glyph {
+        QImage strip;
+        int left = 0;       // of the strip, relative to the pen position
+        int advance = 0;
+    };
+    const Glyph& GlyphOf(uint8_t byte);
+    Glyph RenderGlyph(uint8_t byte) const;
+    void Blend(const Glyph& glyph, int x, int y);
+    void FillCell(int x, int y, int width);
+
     QImage* surface_;
     QFont font_;
-    QColor color_;
+    int fontId_ = -1;
+    QColor color_ = Qt::black;
     bool clear_ = true;
     bool held_ = false;
+    std::vector<FontKey> fonts_;
+    std::unordered_map<uint64_t, Glyph> glyphs_;
 };
 
 class TDXDraw : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 300;
+
     explicit TDXDraw(QWidget* parent = nullptr);
     ~TDXDraw() override;
 
@@ -45,15 +74,32 @@ public:
 
     // Tests: make CanDraw() report false.
     void SetLostForTests(bool lost);
+    // Tests: the surface pixels that the last flip found changed, and the number of flips
+    // that asked for a repaint.
+    const QRegion& LastFlipRegion() const { return lastFlip_; }
+    int RepaintingFlips() const { return repaintingFlips_; }
+    const QImage& Presented() const { return front_; }
+
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    struct Placement {
+        QPointF offset;   // of the surface's top left corner in the widget
+        qreal scale;      // widget units per surface pixel
+    };
+    Placement PlacementNow() const;
+    QRegion ChangedRegion() const;
+    void Present(const QRegion& changed);
+
     QImage back_;
     QImage front_;
     SurfaceCanvas canvas_;
     bool lost_ = false;
+    QRegion lastFlip_;
+    int repaintingFlips_ = 0;
 };
 
 } // namespace dx

@@ -4,17 +4,23 @@
 // the active window.
 #include <QObject>
 #include <bitset>
+#include <memory>
 #include <set>
 
 class QWidget;
 
 namespace dx {
 
+class TJoystick;
+
 enum TDXInputState { isUp = 0, isDown = 1, isLeft = 2, isRight = 3, isButton1 = 4 };
 
 class TDXInput : public QObject {
     Q_OBJECT
 public:
+    // A joystick direction counts beyond this position (half way to the end of -1000..1000).
+    static constexpr int kDeadZone = 500;
+
     // Watches the whole application; `window` is the main window whose activity gates reading.
     explicit TDXInput(QWidget* window);
     ~TDXInput() override;
@@ -32,9 +38,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void TrackKey(const QEvent& event);
+    bool AnyHeld(std::initializer_list<int> keys) const;
+    void ReadKeyboard();
+    void ReadJoystick();
+
     QWidget* window_;
     std::set<int> held_;
     std::bitset<36> states_;
+    std::unique_ptr<TJoystick> joystick_;
 };
 
 // Windows virtual-key code of a Qt key event, or 0.

@@ -29,6 +29,10 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    bool MayTick() const;
+    int LagCount() const;
+    void CountFrame();
+
     bool enabled_ = false;
     bool activeOnly_ = true;
     int interval_ = 40;

@@ -1,0 +1,117 @@
+#include "platform/dx/dxinput.h"
+
+#include "platform/dx/joystick.h"
+#include "platform/vcl/virtualkey.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace dx {
+
+namespace {
+
+enum : int {
+    VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
+    VK_NUMPAD2 = 98, VK_NUMPAD4 = 100, VK_NUMPAD6 = 102, VK_NUMPAD8 = 104,
+    VK_H = 72, VK_J = 74, VK_K = 75, VK_L = 76,
+};
+
+bool IsKeyEvent(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+}
+
+} // namespace
+
+int VirtualKeyOf(int qtKey, bool keypad)
+{
+    return vcl::VirtualKeyOf(qtKey, keypad);
+}
+
+TDXInput::TDXInput(QWidget* window)
+    : QObject(window), window_(window), joystick_(std::make_unique<TJoystick>())
+{
+    qApp->installEventFilter(this);
+}
+
+TDXInput::~TDXInput()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool TDXInput::KeyHeld(int vk) const
+{
+    return held_.count(vk) != 0;
+}
+
+// A key event travels from the window to the focus widget and up its parents; it is counted
+// once, where it enters: at the window object.
+bool TDXInput::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (IsKeyEvent(type) && watched->isWindowType())
+        TrackKey(*event);
+    else if (type == QEvent::ApplicationDeactivate ||
+             (type == QEvent::WindowDeactivate && watched == window_))
+        held_.clear();   // a key released elsewhere would stick
+    return QObject::eventFilter(watched, event);
+}
+
+// X11 sends a held key as repeated release/press pairs, marked as auto-repeat. A key bound to
+// a menu shortcut arrives only as ShortcutOverride, never as KeyPress: that is its press.
+void TDXInput::TrackKey(const QEvent& event)
+{
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    if (key.isAutoRepeat())
+        return;
+    const int vk = vcl::VirtualKeyOf(key);
+    if (vk == 0)
+        return;
+    if (event.type() == QEvent::KeyRelease)
+        held_.erase(vk);
+    else
+        held_.insert(vk);
+}
+
+void TDXInput::Poll()
+{
+    states_.reset();
+    if (!window_->isActiveWindow())
+        return;
+    ReadKeyboard();
+    ReadJoystick();
+}
+
+bool TDXInput::AnyHeld(std::initializer_list<int> keys) const
+{
+    for (const int vk : keys) {
+        if (KeyHeld(vk))
+            return true;
+    }
+    return false;
+}
+
+void TDXInput::ReadKeyboard()
+{
+    states_[isUp] = AnyHeld({VK_UP, VK_K, VK_NUMPAD8});
+    states_[isDown] = AnyHeld({VK_DOWN, VK_J, VK_NUMPAD2});
+    states_[isLeft] = AnyHeld({VK_LEFT, VK_H, VK_NUMPAD4});
+    states_[isRight] = AnyHeld({VK_RIGHT, VK_L, VK_NUMPAD6});
+}
+
+void TDXInput::ReadJoystick()
+{
+    joystick_->Update();
+    if (!joystick_->Present())
+        return;
+    states_[isUp] = states_[isUp] || joystick_->Y() < -kDeadZone;
+    states_[isDown] = states_[isDown] || joystick_->Y() > kDeadZone;
+    states_[isLeft] = states_[isLeft] || joystick_->X() < -kDeadZone;
+    states_[isRight] = states_[isRight] || joystick_->X() > kDeadZone;
+    for (int n = 0; n < 32; ++n)
+        states_[isButton1 + n] = joystick_->Button(n);
+}
+
+} // namespace dx

@@ -1,0 +1,94 @@
+#include "platform/dx/joystick.h"
+
+#include <SDL.h>
+#include <algorithm>
+
+namespace dx {
+
+namespace {
+
+int Scaled(Sint16 axis)
+{
+    return std::clamp(axis * TJoystick::kRange / 32767, -TJoystick::kRange, TJoystick::kRange);
+}
+
+} // namespace
+
+TJoystick::TJoystick()
+{
+    // SDL would otherwise take over SIGINT and SIGTERM; and the program has no SDL window,
+    // whose focus would gate joystick events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    initialised_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    if (initialised_)
+        OpenFirst();
+}
+
+TJoystick::~TJoystick()
+{
+    Close();
+    if (initialised_)
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+void TJoystick::Update()
+{
+    if (!initialised_)
+        return;
+    HandleDeviceEvents();
+    ReadPosition();
+}
+
+// Only the joystick's own events are taken from SDL's queue; the others belong to the sound.
+void TJoystick::HandleDeviceEvents()
+{
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYDEVICEADDED, SDL_JOYDEVICEREMOVED) > 0) {
+        if (event.type == SDL_JOYDEVICEADDED && !device_)
+            OpenFirst();
+        else if (event.type == SDL_JOYDEVICEREMOVED && device_ &&
+                 event.jdevice.which == SDL_JoystickInstanceID(device_))
+            Close();
+    }
+    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);
+    if (!device_ && SDL_NumJoysticks() > 0)
+        OpenFirst();
+}
+
+void TJoystick::OpenFirst()
+{
+    if (SDL_NumJoysticks() > 0)
+        device_ = SDL_JoystickOpen(0);
+}
+
+void TJoystick::Close()
+{
+    if (device_)
+        SDL_JoystickClose(device_);
+    device_ = nullptr;
+    x_ = 0;
+    y_ = 0;
+    buttons_ = 0;
+}
+
+void TJoystick::ReadPosition()
+{
+    if (!device_)
+        return;
+    if (!SDL_JoystickGetAttached(device_)) {
+        Close();
+        return;
+    }
+    x_ = SDL_JoystickNumAxes(device_) > 0 ? Scaled(SDL_JoystickGetAxis(device_, 0)) : 0;
+    y_ = SDL_JoystickNumAxes(device_) > 1 ? Scaled(SDL_JoystickGetAxis(device_, 1)) : 0;
+    const int buttons = std::min(32, SDL_JoystickNumButtons(device_));
+    buttons_ = 0;
+    for (int n = 0; n < buttons; ++n) {
+        if (SDL_JoystickGetButton(device_, n))
+            buttons_ |= 1u << n;
+    }
+}
+
+} // namespace dx

@@ -1,0 +1,41 @@
+#pragma once
+// The first joystick, through SDL: its two axes scaled to -1000..1000 and its buttons. Without
+// SDL's joystick support or without a joystick it reads as centred with no button held.
+#include <cstdint>
+
+struct _SDL_Joystick;
+
+namespace dx {
+
+class TJoystick {
+public:
+    static constexpr int kRange = 1000;
+
+    TJoystick();
+    ~TJoystick();
+    TJoystick(const TJoystick&) = delete;
+    TJoystick& operator=(const TJoystick&) = delete;
+
+    // Takes a joystick plugged in since the last read, lets go of one unplugged, and reads
+    // the position.
+    void Update();
+
+    bool Present() const { return device_ != nullptr; }
+    int X() const { return x_; }
+    int Y() const { return y_; }
+    bool Button(int n) const { return n >= 0 && n < 32 && (buttons_ >> n) & 1u; }
+
+private:
+    void HandleDeviceEvents();
+    void OpenFirst();
+    void Close();
+    void ReadPosition();
+
+    bool initialised_ = false;
+    _SDL_Joystick* device_ = nullptr;
+    int x_ = 0;
+    int y_ = 0;
+    uint32_t buttons_ = 0;
+};
+
+} // namespace dx
