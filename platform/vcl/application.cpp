@@ -7,7 +7,6 @@
 #include <QLibraryInfo>
 #include <QStringDecoder>
 #include <QTranslator>
-#include <memory>
 
 namespace vcl {
 
@@ -58,13 +57,15 @@ QString MessageOf(const std::exception& e)
     return rtl::ToQString(bytes.toStdString());
 }
 
+// Not destroyed by a static destructor: Qt's own statics may be gone by then.
+QApplication* ownApplication = nullptr;
+
 } // namespace
 
 void Application::Initialize(int& argc, char** argv)
 {
-    static std::unique_ptr<QApplication> app;
     if (!QCoreApplication::instance())
-        app = std::make_unique<GuardedApplication>(argc, argv);
+        ownApplication = new GuardedApplication(argc, argv);
     LoadCzechTexts(*QCoreApplication::instance());
     if (TitleText().isEmpty() && argc > 0)
         SetTitle(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
@@ -73,6 +74,12 @@ void Application::Initialize(int& argc, char** argv)
 int Application::Run()
 {
     return QApplication::exec();
+}
+
+void Application::Finalize()
+{
+    delete ownApplication;
+    ownApplication = nullptr;
 }
 
 void Application::SetTitle(const QString& title)

@@ -51,6 +51,8 @@ public:
     static void Initialize(int& argc, char** argv);
     // The message loop; returns when the main window has closed.
     static int Run();
+    // Destroys the application that Initialize created; call once the windows are gone.
+    static void Finalize();
 
     static void SetTitle(const QString& title);
     static QString Title();

@@ -62,12 +62,8 @@ void TMenuItem::SetCheckable(bool checkable)
 
 void TMenuItem::SetEnabled(bool enabled)
 {
+    enabled_ = enabled;
     action_->setEnabled(enabled);
-}
-
-bool TMenuItem::Enabled() const
-{
-    return action_->isEnabled();
 }
 
 // A command item leaves its menu rather than hiding its action: a hidden action takes no

@@ -28,7 +28,7 @@ public:
     bool Checked() const { return checked_; }
     void SetCheckable(bool checkable);
     void SetEnabled(bool enabled);
-    bool Enabled() const;
+    bool Enabled() const { return enabled_; }
     void SetVisible(bool visible);
     bool Visible() const { return visible_; }
 
@@ -62,6 +62,7 @@ private:
     std::vector<Entry> entries_;
     std::function<void()> onClick_;
     bool checked_ = false;
+    bool enabled_ = true;   // Qt disables a hidden action; the menu's own state stays
     bool visible_ = true;
 };
 
