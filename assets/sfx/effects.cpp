@@ -2,6 +2,8 @@
 
 #include "assets/sfx/synth.h"
 
+#include <tuple>
+
 namespace sfx {
 
 namespace {
@@ -68,15 +70,17 @@ std::vector<int16_t> Chomps()
     return t.Render(kMedium);
 }
 
-// A bin is full: a low two-note buzz.
+// A bin is full: a low two-note buzz, a soft body with a little edge.
 std::vector<int16_t> BinFull()
 {
     Track t(0.46);
-    t.Add(Tone{.Start = 0, .Length = 0.2, .FromHz = NoteHz(57), .ToHz = NoteHz(57),
-               .Shape = Wave::Square, .Amplitude = 0.3, .Env = {.Attack = 0.004, .Decay = 0.3}});
-    t.Add(Tone{.Start = 0.22, .Length = 0.24, .FromHz = NoteHz(53), .ToHz = NoteHz(53),
-               .Shape = Wave::Square, .Amplitude = 0.3, .Env = {.Attack = 0.004, .Decay = 0.3}});
-    return t.Render(kSoft);
+    for (const auto& [start, length, note] : {std::tuple{0.0, 0.2, 57}, std::tuple{0.22, 0.24, 53}}) {
+        t.Add(Tone{.Start = start, .Length = length, .FromHz = NoteHz(note), .ToHz = NoteHz(note),
+                   .Shape = Wave::Triangle, .Amplitude = 0.5, .Env = {.Attack = 0.004, .Decay = 0.3}});
+        t.Add(Tone{.Start = start, .Length = length, .FromHz = NoteHz(note), .ToHz = NoteHz(note),
+                   .Shape = Wave::Square, .Amplitude = 0.12, .Env = {.Attack = 0.004, .Decay = 0.3}});
+    }
+    return t.Render(kMedium);
 }
 
 struct Note {
@@ -118,7 +122,7 @@ std::vector<int16_t> GameOver()
 std::vector<int16_t> LevelDone()
 {
     Track t(1.2);
-    AddMelody(t, {{0.0, 0.14, 72}, {0.12, 0.14, 76}, {0.24, 0.14, 79}}, Wave::Square, 0.16, 0.12);
+    AddMelody(t, {{0.0, 0.14, 72}, {0.12, 0.14, 76}, {0.24, 0.14, 79}}, Wave::Square, 0.22, 0.12);
     AddMelody(t, {{0.36, 0.84, 84}, {0.36, 0.84, 79}, {0.36, 0.84, 76}, {0.36, 0.84, 72}},
               Wave::Triangle, 0.3, 0.35);
     return t.Render(kMedium);
@@ -130,7 +134,7 @@ std::vector<int16_t> Fanfare()
     Track t(2.4);
     AddMelody(t, {{0.0, 0.16, 67}, {0.16, 0.16, 67}, {0.32, 0.16, 67}, {0.48, 0.42, 72},
                   {0.9, 0.16, 71}, {1.06, 0.16, 72}},
-              Wave::Square, 0.16, 0.2);
+              Wave::Square, 0.24, 0.2);
     AddMelody(t, {{1.22, 1.18, 76}, {1.22, 1.18, 79}, {1.22, 1.18, 84}, {1.22, 1.18, 72},
                   {1.22, 1.18, 60}},
               Wave::Triangle, 0.28, 0.6, 0.006);
