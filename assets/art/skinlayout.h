@@ -19,8 +19,6 @@ constexpr int kOpeningY = 60;              // both bins' openings, beside field 
 constexpr int kOpeningHeight = 30;
 constexpr int kBinSlots = 9;
 constexpr int kSlot0Y = 226;               // slot s at kSlot0Y - 15 s
-constexpr int kTopSlotY = kSlot0Y - (kBinSlots - 1) * kCell;   // 106
-constexpr int kBinGap = 11;                // between a bin and the field
 
 constexpr int kRightBinX = 233;
 constexpr int kRightMarkX = 221;
