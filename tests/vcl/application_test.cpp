@@ -93,7 +93,9 @@ TEST(ErrorBox, AnExceptionEscapingAnEventIsShownAndTheLoopGoesOn)
     bool laterEventRan = false;
     QTimer::singleShot(0, [] { throw rtl::Exception("Stream read error"); });
     QTimer::singleShot(1, [&] { laterEventRan = true; });
-    QTRY_VERIFY(laterEventRan);
+    for (int i = 0; i < 100 && !laterEventRan; ++i)
+        QTest::qWait(5);
+    ASSERT_TRUE(laterEventRan);
     ASSERT_EQ(boxes.requests.size(), 1u);
     EXPECT_EQ(boxes.requests[0].text, QStringLiteral("Stream read error."));
 }

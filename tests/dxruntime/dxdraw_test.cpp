@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "platform/dx/dxdraw.h"
+
+#include <QAccessible>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+const QRgb kNavy = qRgb(0, 0, 128);
+
+// The bounding box of the pixels that differ from `background`.
+QRect InkOf(const QImage& image, QRgb background)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+int CountPixels(const QImage& image, const QRect& area, QRgb color)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixel(x, y) == color;
+    }
+    return count;
+}
+
+void WriteNumber(dx::TDXDraw& draw, int x, int y, const std::string& text, bool clear)
+{
+    dx::SurfaceCanvas& canvas = draw.Canvas();
+    canvas.SetFont(QStringLiteral("Arial"), 12, true);
+    canvas.SetColor(QColor(0, 0, 128));
+    canvas.SetBrushClear(clear);
+    canvas.TextOut(x, y, text);
+    canvas.Release();
+}
+
+TEST(PlaySurface, TextStandsWithItsTopLeftAtThePointInNavy)
+{
+    dx::TDXDraw draw;
+    draw.Fill(0x000000FF);   // $00BBGGRR: red
+    const QRgb red = qRgb(255, 0, 0);
+    EXPECT_EQ(draw.Surface().pixel(0, 0), red);
+    WriteNumber(draw, 277, 124, "-1234", true);
+    WriteNumber(draw, 277, 124, "-1234", true);   // again, from the glyph cache
+
+    QImage reference(400, 300, QImage::Format_RGB32);
+    reference.fill(red);
+    {
+        QPainter painter(&reference);
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(16);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 0, 128));
+        const QPoint baseline(277, 124 + QFontMetrics(font).ascent());
+        painter.drawText(baseline, QStringLiteral("-1234"));
+        painter.drawText(baseline, QStringLiteral("-1234"));
+    }
+    const QRect ink = InkOf(draw.Surface(), red);
+    const QRect expected = InkOf(reference, red);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(std::abs(ink.left() - expected.left()), 1);
+    EXPECT_LE(std::abs(ink.right() - expected.right()), 2);
+    EXPECT_EQ(ink.top(), expected.top());
+    EXPECT_EQ(ink.bottom(), expected.bottom());
+    EXPECT_GE(ink.left(), 277);
+    EXPECT_GE(ink.top(), 124);
+    EXPECT_GT(CountPixels(draw.Surface(), ink, kNavy), 20);
+    EXPECT_GT(CountPixels(draw.Surface(), ink, red), 20) << "the clear brush shows the picture";
+}
+
+TEST(PlaySurface, AnOpaqueBrushCoversThePictureBehindTheText)
+{
+    dx::TDXDraw draw;
+    draw.Fill(0x000000FF);
+    WriteNumber(draw, 10, 10, "88", false);
+    const QRect ink = InkOf(draw.Surface(), qRgb(255, 0, 0));
+    EXPECT_EQ(CountPixels(draw.Surface(), ink, qRgb(255, 0, 0)), 0);
+    EXPECT_GT(CountPixels(draw.Surface(), ink, kNavy), 10);
+}
+
+TEST(PlaySurface, FlipPresentsOnlyTheChangedRows)
+{
+    dx::TDXDraw draw;
+    draw.Fill(0);
+    draw.Flip();
+    EXPECT_TRUE(draw.LastFlipRegion().isEmpty());
+    EXPECT_EQ(draw.RepaintingFlips(), 0);
+
+    QPainter(&draw.Surface()).fillRect(42, 30, 15, 15, Qt::yellow);
+    { QPainter(&draw.Surface()).fillRect(300, 200, 20, 5, Qt::green); }
+    draw.Flip();
+    EXPECT_EQ(draw.LastFlipRegion(), QRegion(QRect(42, 30, 15, 15)) + QRect(300, 200, 20, 5));
+    EXPECT_EQ(draw.RepaintingFlips(), 1);
+    EXPECT_EQ(draw.Presented(), draw.Surface());
+
+    draw.Flip();
+    EXPECT_TRUE(draw.LastFlipRegion().isEmpty());
+    EXPECT_EQ(draw.RepaintingFlips(), 1);
+
+    draw.SetLostForTests(true);
+    EXPECT_FALSE(draw.CanDraw());
+    draw.Fill(0x00FFFFFF);
+    draw.Flip();
+    EXPECT_EQ(draw.Presented().pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST(PlaySurface, AnEnlargedSurfaceIsScaledByAWholeFactorWithoutSmoothing)
+{
+    dx::TDXDraw draw;
+    draw.resize(850, 620);   // room for twice the size, centred
+    draw.Fill(0);
+    draw.Surface().setPixel(10, 10, qRgb(255, 255, 255));
+    draw.Flip();
+    const QImage shown = draw.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin(25, 10);
+    for (const QPoint p : {QPoint(20, 20), QPoint(21, 21)})
+        EXPECT_EQ(shown.pixel(origin + p), qRgb(255, 255, 255)) << p.x();
+    for (const QPoint p : {QPoint(19, 20), QPoint(22, 21), QPoint(20, 22)})
+        EXPECT_EQ(shown.pixel(origin + p), qRgb(0, 0, 0)) << p.x();
+}
+
+TEST(PlaySurface, TellsAssistiveTechnologyWhatItIs)
+{
+    dx::TDXDraw draw;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&draw);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Graphic);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Hrací plocha"));
+    EXPECT_EQ(draw.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(draw.cursor().shape(), Qt::BlankCursor);
+}
+
+} // namespace
