@@ -22,7 +22,9 @@ std::vector<SourceBlock> ParseBlocks(const std::string& fileName, const std::str
         throw SourceError(fileName + ": the file holds a NUL byte");
     std::vector<SourceBlock> blocks;
     bool inBlock = false;
-    const auto lines = rtl::SplitLines(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    const std::string bom = "\xEF\xBB\xBF";
+    const auto lines = rtl::SplitLines(text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int lineNumber = static_cast<int>(i) + 1;
         const std::string line = Trim(lines[i]);

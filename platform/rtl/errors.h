@@ -47,8 +47,8 @@ public:
 std::string IOErrorText(int code);
 
 // Maps an errno value to the I/O error code of the texts above (ENOENT of a missing file 2,
-// of a missing folder 3, EACCES/EPERM/EROFS/ETXTBSY/EISDIR 5, EMFILE/ENFILE 4, ENOSPC 101,
-// anything else the errno value itself).
+// ENOENT below a missing folder and ENOTDIR 3, EACCES/EPERM/EROFS/EBUSY/ETXTBSY/EISDIR 5,
+// EMFILE/ENFILE 4, ENOSPC 101, anything else the errno value itself).
 int IOErrorCodeFromErrno(int err, const std::string& path);
 
 // Throws EInOutError(code, IOErrorText(code)).

@@ -68,7 +68,7 @@ std::string WithBadSecondLevel(const std::string& from, const std::string& to)
 TEST(LevelTool, BuildsAScrambledSetThatReadsBack)
 {
     TempFolder dir;
-    const std::string source = dir.Write("ok.levels", "# a comment\n" + GoodLevel + "\n\n" +
+    const std::string source = dir.Write("ok.levels", "\xEF\xBB\xBF# a comment\r\n" + GoodLevel + "\n\n" +
                                                           WithBadSecondLevel("word: KOCKA", "word: MLECNA DRAHA"));
     const std::string output = dir.Path("ok.qvl");
     const ToolResult result = RunTool({"levels", "200", source, output});
