@@ -1,6 +1,5 @@
 #include "platform/rtl/files.h"
 
-#include <cctype>
 #include <climits>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -10,19 +9,14 @@ namespace rtl {
 
 namespace {
 
-char FoldCase(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-// '*' matches any run of characters, '?' any one character; letters match either case,
-// as names do on the file systems the game's data comes from.
+// '*' matches any run of characters, '?' any one character. Letters match in their own case
+// only: a name found must open under the same spelling, and "X.QVL" would not open as "X.qvl".
 bool WildcardMatch(const std::string& pattern, const std::string& name)
 {
     std::size_t p = 0, n = 0;
     std::size_t starP = std::string::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

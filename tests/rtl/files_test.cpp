@@ -38,7 +38,8 @@ TEST(FindFirst, MatchesFilesAndFoldersByWildcard)
     std::filesystem::create_directory(dir.Path("sub.qvl"));
 
     EXPECT_EQ(SearchAll(dir.Path("*.qvl")),
-              (std::map<std::string, bool>{{"a.qvl", false}, {"b.qvl", false}, {"NEW.QVL", false}, {"sub.qvl", true}}));
+              (std::map<std::string, bool>{{"a.qvl", false}, {"b.qvl", false}, {"sub.qvl", true}}));
+    EXPECT_EQ(SearchAll(dir.Path("*.QVL")), (std::map<std::string, bool>{{"NEW.QVL", false}}));
     EXPECT_EQ(SearchAll(dir.Path("?.qvl*")),
               (std::map<std::string, bool>{{"a.qvl", false}, {"a.qvlb", false}, {"b.qvl", false}}));
     EXPECT_EQ(SearchAll(dir.Path("c.txt")), (std::map<std::string, bool>{{"c.txt", false}}));
