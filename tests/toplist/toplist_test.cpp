@@ -1,0 +1,444 @@
+// The top list: its place for a final score, the name prompt, the file as it is read and
+// written, and the window's drawing.
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTest>
+#include <cstring>
+
+#include "platform/rtl/errors.h"
+#include "platform/vcl/image.h"
+#include "platform/vr/hotimage.h"
+#include "tests/endlevel/gamewindows_fixture.h"
+
+namespace {
+
+using fixture::Boxes;
+using fixture::Prompts;
+
+TTopListEntry& Row(int n) { return toplist::TopListTable[n - 1]; }
+
+std::string Path() { return toplist::TopListPath(); }
+
+void WriteFile(const QByteArray& bytes)
+{
+    QFile file(QString::fromStdString(Path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray ReadFile()
+{
+    QFile file(QString::fromStdString(Path()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray TableBytes()
+{
+    return QByteArray(reinterpret_cast<const char*>(toplist::TopListTable), sizeof toplist::TopListTable);
+}
+
+// Bytes 0..n-1 of a recognisable file image: byte i holds i + 1 modulo 256.
+QByteArray Pattern(int n)
+{
+    QByteArray bytes(n, '\0');
+    for (int i = 0; i < n; ++i)
+        bytes[i] = static_cast<char>(i + 1);
+    return bytes;
+}
+
+class TopList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture::ClearBoxes();
+        fixture::GiveBaseGraphics();
+        QFile::remove(QString::fromStdString(Path()));
+        QDir(QString::fromStdString(Path())).removeRecursively();
+        toplist::SetDefaultRows();
+        spravalevelu::LevelSetName = "new";
+        shows = 0;
+    }
+    void TearDown() override { QFile::remove(QString::fromStdString(Path())); }
+
+    static void SetScores(std::initializer_list<int32_t> scores)
+    {
+        int n = 1;
+        for (int32_t s : scores)
+            Row(n++).Score = s;
+    }
+
+    // The game's end with this final score; the window is closed once it shows.
+    void Enter(int32_t score)
+    {
+        misc::Score = score;
+        fixture::WhenShown(frmTopList, [this] {
+            ++shows;
+            frmTopList->Close();
+        });
+        toplist::EnterTopList();
+        fixture::CancelPendingActions();
+    }
+
+    // A window made as start-up makes it, from the table as the program starts: all zero.
+    static std::unique_ptr<TfrmTopList> CreateWindow()
+    {
+        std::memset(toplist::TopListTable, 0, sizeof toplist::TopListTable);
+        return std::make_unique<TfrmTopList>();
+    }
+
+    int shows = 0;
+};
+
+TEST_F(TopList, DefaultRowsWithoutAFile)
+{
+    auto window = CreateWindow();
+    EXPECT_TRUE(Boxes.empty());
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(toplist::NameOf(Row(n)), "anonym");
+        EXPECT_EQ(Row(n).Score, 0);
+    }
+    EXPECT_EQ(toplist::TopScore(), 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path()))) << "nothing is created at start";
+}
+
+struct RankCase {
+    const char* name;
+    std::vector<int32_t> scores;      // rows 1.. (the rest stay 0)
+    int32_t finalScore;
+    const char* levelSet;
+    std::vector<int32_t> expectScores;  // rows 1..10 afterwards
+};
+
+class Rank : public TopList, public ::testing::WithParamInterface<RankCase> {};
+
+// The score enters below every row it does not beat, and only a game of the set "new" enters.
+TEST_P(Rank, PlacesTheScoreBelowEqualScores)
+{
+    const RankCase& c = GetParam();
+    for (int n = 1; n <= 10; ++n)
+        Row(n).Score = n <= static_cast<int>(c.scores.size()) ? c.scores[n - 1] : 0;
+    spravalevelu::LevelSetName = c.levelSet;
+    Enter(c.finalScore);
+
+    std::vector<int32_t> scores;
+    for (int n = 1; n <= 10; ++n)
+        scores.push_back(Row(n).Score);
+    EXPECT_EQ(scores, c.expectScores);
+    const bool entered = scores != std::vector<int32_t>(c.scores.begin(), c.scores.end());
+    EXPECT_EQ(Prompts.size(), entered ? 1u : 0u);
+    EXPECT_EQ(shows, entered ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Rank,
+    ::testing::Values(
+        RankCase{"ZeroOnDefaults", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, "new", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        RankCase{"OneOnDefaults", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, "new", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        RankCase{"EqualGoesBelow", {500, 400, 400, 300, 9, 8, 7, 6, 5, 4}, 400, "new", {500, 400, 400, 400, 300, 9, 8, 7, 6, 5}},
+        RankCase{"OneMore", {500, 400, 400, 300, 9, 8, 7, 6, 5, 4}, 401, "new", {500, 401, 400, 400, 300, 9, 8, 7, 6, 5}},
+        RankCase{"EqualToRowTen", {500, 400, 400, 300, 9, 8, 7, 6, 5, 4}, 4, "new", {500, 400, 400, 300, 9, 8, 7, 6, 5, 4}},
+        RankCase{"ReplacesRowTen", {500, 400, 400, 300, 9, 8, 7, 6, 5, 4}, 5, "new", {500, 400, 400, 300, 9, 8, 7, 6, 5, 5}},
+        RankCase{"Negative", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, -1, "new", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        RankCase{"OtherSet", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 999, "jina", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        RankCase{"CaseOfNew", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 999, "New", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
+    [](const ::testing::TestParamInfo<RankCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TopList, EntryMovesWholeRowsDown)
+{
+    SetScores({30, 20, 10});
+    std::memcpy(Row(2).Name, "druhy\0zbytek", 12);
+    Row(2).NameLength = 5;
+    Row(2).Padding[1] = 0x5A;
+    const TTopListEntry second = Row(2);
+    Enter(25);
+    EXPECT_EQ(std::memcmp(&Row(3), &second, sizeof second), 0) << "all 28 bytes move";
+    EXPECT_EQ(toplist::NameOf(Row(2)), "anonym");
+}
+
+struct NameCase {
+    const char* name;
+    vcl::InputBoxAnswer answer;
+    std::string expectName;
+};
+
+class NamePrompt : public TopList, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NamePrompt, StoresAtMostTwentyCharactersAsTyped)
+{
+    fixture::Answers.push_back(GetParam().answer);
+    Enter(100);
+    ASSERT_EQ(Prompts.size(), 1u);
+    EXPECT_EQ(Prompts[0].caption, QStringLiteral("Zápis do TopListu"));
+    EXPECT_EQ(Prompts[0].prompt, QStringLiteral("Zadejte své jméno:"));
+    EXPECT_EQ(Prompts[0].initial, QStringLiteral("anonym"));
+    EXPECT_EQ(toplist::NameOf(Row(1)), GetParam().expectName);
+    EXPECT_EQ(Row(1).NameLength, GetParam().expectName.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NamePrompt,
+    ::testing::Values(NameCase{"Cancel", {true, QString()}, "anonym"},
+                      NameCase{"Empty", {false, QString()}, ""},
+                      NameCase{"TwentyFiveCharacters", {false, QStringLiteral("abcdefghijklmnopqrstuvwxy")}, "abcdefghijklmnopqrst"},
+                      NameCase{"BlanksKept", {false, QStringLiteral("  Petr  ")}, "  Petr  "},
+                      NameCase{"CzechInCodePage", {false, QStringLiteral("Čeněk")}, "\xC8" "en\xEC" "k"},
+                      NameCase{"OutsideTheCodePage", {false, QStringLiteral("Ωmega")}, "?mega"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+// A shorter name replaces a longer one: the bytes behind its length stay as they were.
+TEST_F(TopList, ShorterNameKeepsTheBytesBehindIt)
+{
+    fixture::Answers.push_back({false, QStringLiteral("Jo")});
+    Enter(10);
+    EXPECT_EQ(Row(1).NameLength, 2);
+    EXPECT_EQ(std::string(Row(1).Name, 6), "Joonym");
+}
+
+struct FileCase {
+    const char* name;
+    int size;
+    const char* expectError;   // nullptr: none
+};
+
+class ReadingTheFile : public TopList, public ::testing::WithParamInterface<FileCase> {};
+
+// The bytes present fill the start of the table; a short file says so and leaves the rest zero.
+// The next save writes the whole table, 280 bytes.
+TEST_P(ReadingTheFile, FillsTheTableFromTheBytesPresent)
+{
+    const FileCase& c = GetParam();
+    WriteFile(Pattern(c.size));
+    auto window = CreateWindow();
+
+    if (c.expectError) {
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].text, QString::fromUtf8(c.expectError));
+    } else {
+        EXPECT_TRUE(Boxes.empty());
+    }
+    const int present = std::min(c.size, 280);
+    QByteArray expect = Pattern(present);
+    expect.append(QByteArray(280 - present, '\0'));
+    EXPECT_EQ(TableBytes(), expect);
+
+    toplist::SaveTopList();
+    EXPECT_EQ(ReadFile(), expect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadingTheFile,
+                         ::testing::Values(FileCase{"Empty", 0, "Read beyond end of file."},
+                                           FileCase{"HundredBytes", 100, "Read beyond end of file."},
+                                           FileCase{"Exact", 280, nullptr},
+                                           FileCase{"Longer", 300, nullptr}),
+                         [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+// Another program holds the file: the table stays zero at start-up, a save fails and leaves the
+// file as it was. Unlike a read-only mode, a lock holds for root too.
+TEST_F(TopList, LockedFileIsNeitherReadNorReplaced)
+{
+    const QByteArray before = Pattern(280);
+    WriteFile(before);
+    const int fd = ::open(Path().c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    auto window = CreateWindow();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].text, QStringLiteral("File access denied."));
+    EXPECT_EQ(TableBytes(), QByteArray(280, '\0'));
+
+    toplist::SetDefaultRows();
+    try {
+        toplist::SaveTopList();
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const rtl::EInOutError& e) {
+        EXPECT_STREQ(e.what(), "File access denied");
+    }
+    ::close(fd);
+    EXPECT_EQ(ReadFile(), before);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path() + ".new")));
+}
+
+TEST_F(TopList, ReadOnlyFileIsNeitherReadNorReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root opens a read-only file for writing all the same";
+    const QByteArray before = Pattern(280);
+    WriteFile(before);
+    QFile::setPermissions(QString::fromStdString(Path()), QFile::ReadOwner);
+    auto window = CreateWindow();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].text, QStringLiteral("File access denied."));
+    EXPECT_THROW(toplist::SaveTopList(), rtl::EInOutError);
+    EXPECT_EQ(ReadFile(), before);
+    QFile::setPermissions(QString::fromStdString(Path()), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A folder in the file's place: defaults at start-up, and a save that says it cannot write.
+TEST_F(TopList, FolderInPlaceOfTheFile)
+{
+    QDir().mkpath(QString::fromStdString(Path()));
+    auto window = CreateWindow();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(toplist::NameOf(Row(1)), "anonym");
+    try {
+        toplist::SaveTopList();
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const rtl::EInOutError& e) {
+        EXPECT_STREQ(e.what(), "File access denied");
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path() + ".new")));
+}
+
+TEST_F(TopList, FirstSaveWritesTheDefaults)
+{
+    toplist::SaveTopList();
+    const QByteArray bytes = ReadFile();
+    ASSERT_EQ(bytes.size(), 280);
+    for (int n = 0; n < 10; ++n)
+        EXPECT_EQ(bytes.mid(28 * n, 28), QByteArray("\x06" "anonym", 7).append(QByteArray(21, '\0')));
+}
+
+// A damaged length byte: the row shows 20 characters, and the file's bytes survive a save.
+TEST_F(TopList, LengthByteAboveTwentyIsCutWhereUsed)
+{
+    QByteArray bytes = Pattern(280);
+    bytes[0] = static_cast<char>(25);
+    WriteFile(bytes);
+    auto window = CreateWindow();
+    EXPECT_EQ(toplist::NameOf(Row(1)).size(), 20u);
+    toplist::SaveTopList();
+    EXPECT_EQ(ReadFile(), bytes);
+}
+
+class Drawing : public TopList {
+protected:
+    static QImage Show()
+    {
+        QImage shown;
+        fixture::WhenShown(frmTopList, [&shown] {
+            shown = frmTopList->image->Picture().copy();
+            frmTopList->Close();
+        });
+        frmTopList->ShowModal();
+        return shown;
+    }
+
+    // Navy text pixels in the band of a row, left of the score column or right of it.
+    static int NavyPixels(const QImage& image, int y, int x0, int x1)
+    {
+        int count = 0;
+        for (int yy = y; yy < y + 14; ++yy)
+            for (int x = x0; x < x1; ++x) {
+                const QColor c = image.pixelColor(x, yy);
+                count += c.blue() > c.red() + 60 && c.blue() > c.green() + 60;
+            }
+        return count;
+    }
+};
+
+TEST_F(Drawing, RowsStandAtTheirPlacesAndTwoShowsDrawTheSame)
+{
+    const QImage clean = frmMain->DXImageListMisc.Items(1).Picture.copy();
+    Row(1).Score = 12345;
+    Row(10).Score = -7;
+    const QImage first = Show();
+    const QImage second = Show();
+
+    ASSERT_EQ(first.size(), QSize(250, 300));
+    EXPECT_EQ(first, second) << "no text drawn over text";
+    EXPECT_EQ(frmMain->DXImageListMisc.Items(1).Picture, clean) << "the list's picture stays clean";
+    EXPECT_TRUE(Boxes.empty());
+    const int rowY[] = {112, 128, 144, 159, 175, 191, 207, 222, 238, 254};
+    for (int y : rowY) {
+        EXPECT_GT(NavyPixels(first, y, 31, 150), 0) << "name at y " << y;
+        EXPECT_GT(NavyPixels(first, y, 155, 240), 0) << "score at y " << y;
+    }
+    EXPECT_EQ(NavyPixels(first, 96, 0, 250), 0) << "nothing above row 1";
+    EXPECT_EQ(NavyPixels(first, 270, 0, 250), 0) << "nothing below row 10";
+}
+
+struct BadBackgroundCase {
+    const char* name;
+    bool missing;
+    const char* expectError;
+};
+
+class BadBackground : public Drawing, public ::testing::WithParamInterface<BadBackgroundCase> {};
+
+// The window opens all the same: without picture and rows when the item is missing, with the
+// picture but no rows when it is not a plain bitmap.
+TEST_P(BadBackground, ShowsTheErrorAndOpensAllTheSame)
+{
+    auto& items = frmMain->DXImageListMisc.AllItems();
+    if (GetParam().missing)
+        items.resize(1);
+    else
+        items[1] = fixture::Picture(250, 300, QColor(250, 250, 210), "TJPEGImage");
+    const QImage shown = Show();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].text, QString::fromUtf8(GetParam().expectError));
+    if (GetParam().missing) {
+        EXPECT_TRUE(shown.isNull());
+    } else {
+        EXPECT_EQ(shown, items[1].Picture);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadBackground,
+    ::testing::Values(BadBackgroundCase{"Missing", true, "List index out of bounds (1)"},
+                      BadBackgroundCase{"NotABitmap", false, "Can only modify an image if it contains a bitmap."}),
+    [](const ::testing::TestParamInfo<BadBackgroundCase>& info) { return std::string(info.param.name); });
+
+// The game ended while the list stood open from the menu: the entry shows in the open window.
+TEST_F(Drawing, GameEndingBehindTheOpenWindowShowsTheEntry)
+{
+    QImage before, after;
+    bool stillOpen = false;
+    fixture::WhenShown(frmTopList, [&] {
+        before = frmTopList->image->Picture().copy();
+        misc::Score = 777;
+        fixture::Answers.push_back({false, QStringLiteral("Pozdní")});
+        toplist::EnterTopList();
+        after = frmTopList->image->Picture().copy();
+        stillOpen = frmTopList->isVisible();
+        frmTopList->Close();
+    });
+    frmTopList->ShowModal();
+
+    EXPECT_TRUE(Boxes.empty()) << "no error box";
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(Row(1).Score, 777);
+    EXPECT_NE(before, after);
+    EXPECT_GT(NavyPixels(after, 112, 155, 240), NavyPixels(before, 112, 155, 240)) << "777 is wider than 0";
+}
+
+TEST_F(Drawing, EscEnterAndTheXClose)
+{
+    for (int way = 0; way < 3; ++way) {
+        bool closed = false;
+        fixture::WhenShown(frmTopList, [way, &closed] {
+            frmTopList->activateWindow();
+            if (way == 0)
+                QTest::keyClick(frmTopList->windowHandle(), Qt::Key_Escape);
+            else if (way == 1)
+                QTest::keyClick(frmTopList->windowHandle(), Qt::Key_Return);
+            else
+                QTest::mouseClick(frmTopList->VrHotImage1, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            closed = !frmTopList->isVisible();
+            if (!closed)
+                frmTopList->Close();
+        });
+        frmTopList->ShowModal();
+        EXPECT_TRUE(closed) << "way " << way;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return fixture::RunTests(argc, argv); }
