@@ -133,9 +133,10 @@ void TVrMatrix::Parse()
 long long TVrMatrix::CycleLength() const { return static_cast<long long>(chars_.size()) + leds_; }
 
 // position_ counts the steps of the current pass: the message's first character stands in
-// cell leds_ - position_, just right of the strip at 0. After the step that brings the last
-// character out of the leftmost cell the pass is over: OnScrollDone, and the next pass begins
-// with the first character entering the rightmost cell at the following step.
+// cell leds_ - position_ (at 0 just right of the strip, so nothing of it shows yet). The step
+// after the one that brought the last character into the leftmost cell ends the pass:
+// OnScrollDone, and the next step brings the first character into the rightmost cell. A pass
+// of n characters thus takes n + leds_ steps; an empty message runs blank for leds_ steps.
 void TVrMatrix::Step()
 {
     scrolled_ = true;

@@ -24,6 +24,7 @@ public:
 
     void SetText(const std::string& cp1250Text);
     const std::string& Text() const;
+    // Off in a new strip, so that an empty strip stands still until the game starts it.
     void SetAutoScroll(bool on);
     bool AutoScroll() const;
     void SetTimeInterval(int ms);
@@ -35,7 +36,8 @@ public:
     QColor PaletteLow() const;
     QColor PaletteHigh() const;
 
-    // Raised when the whole message has passed and it starts again from the right.
+    // Raised when the whole message has passed and it starts again from the right; entered
+    // through vcl::Dispatch.
     std::function<void()> OnScrollDone;
 
     // One scroll step; the strip's timer calls it every TimeInterval ms while AutoScroll is on.
