@@ -47,6 +47,11 @@ PatternGrid GridOf(const PictureItem& item)
     return g;
 }
 
+std::array<int, 4> SettingsOf(const PictureItem& item)
+{
+    return {item.PatternWidth, item.PatternHeight, item.SkipWidth, item.SkipHeight};
+}
+
 } // namespace
 
 int PictureItem::PatternCount() const
@@ -300,6 +305,13 @@ PictureList::PreparedItem PictureList::PrepareItem(PictureItem& item)
     if (item.Picture.format() != QImage::Format_RGB32)
         item.Picture = item.Picture.convertToFormat(QImage::Format_RGB32);
     prepared.PictureKey = item.Picture.cacheKey();
+    prepared.Settings = SettingsOf(item);
+    const PatternGrid grid = GridOf(item);
+    prepared.Patterns = item.PatternCount();
+    prepared.Columns = static_cast<int>(std::max<int64_t>(1, grid.Columns));
+    prepared.Cell = QSize(static_cast<int>(std::min<int64_t>(grid.CellWidth, INT32_MAX)),
+                          static_cast<int>(std::min<int64_t>(grid.CellHeight, INT32_MAX)));
+    prepared.Pattern = QSize(static_cast<int>(grid.Width), static_cast<int>(grid.Height));
     const std::optional<QRgb> key = KeyRgbOf(item.TransparentColor);
     prepared.Keyed = item.Transparent && key.has_value();
     if (!prepared.Keyed)
@@ -339,7 +351,8 @@ const PictureList::PreparedItem* PictureList::PreparedFor(int index, const Pictu
     if (static_cast<std::size_t>(index) >= prepared_.size())
         return nullptr;
     const PreparedItem& p = prepared_[static_cast<std::size_t>(index)];
-    if (p.PictureKey != item.Picture.cacheKey()
+    const std::array<int, 4> settings = SettingsOf(item);
+    if (p.PictureKey != item.Picture.cacheKey() || !std::equal(settings.begin(), settings.end(), p.Settings.begin())
         || item.Picture.format() != QImage::Format_RGB32)
         return nullptr;
     const std::optional<QRgb> key = KeyRgbOf(item.TransparentColor);
@@ -371,46 +384,57 @@ std::optional<Clip> ClipToSurface(const QRect& pattern, int x, int y, const QIma
 
 } // namespace
 
+// The item as it is now, pixel by pixel: for an item changed by hand since Prepare.
+void PictureList::DrawUnprepared(QImage& surface, const PictureItem& item, int x, int y,
+                                 int pattern)
+{
+    const std::optional<Clip> clip = ClipToSurface(item.PatternRect(pattern), x, y, surface);
+    if (!clip)
+        return;
+    const std::optional<QRgb> key = KeyRgbOf(item.TransparentColor);
+    const bool keyed = item.Transparent && key.has_value();
+    for (int row = 0; row < clip->Height; ++row) {
+        auto* dst = reinterpret_cast<QRgb*>(surface.scanLine(clip->DstY + row)) + clip->DstX;
+        for (int col = 0; col < clip->Width; ++col) {
+            const QRgb p = item.Picture.pixel(clip->SrcX + col, clip->SrcY + row);
+            if (!keyed || (p & 0xFFFFFF) != *key)
+                dst[col] = p | 0xFF000000u;
+        }
+    }
+}
+
 void PictureList::Draw(QImage& surface, int index, int x, int y, int pattern) const
 {
     const PictureItem& item = Items(index);
-    const QRect source = item.PatternRect(pattern);
-    if (source.isEmpty() || surface.depth() != 32)
+    if (surface.depth() != 32)
         return;
+    const PreparedItem* prepared = PreparedFor(index, item);
+    if (!prepared) {
+        DrawUnprepared(surface, item, x, y, pattern);
+        return;
+    }
+    if (pattern < 0 || pattern >= prepared->Patterns)
+        return;
+    const QRect source(pattern % prepared->Columns * prepared->Cell.width(),
+                       pattern / prepared->Columns * prepared->Cell.height(),
+                       prepared->Pattern.width(), prepared->Pattern.height());
     const std::optional<Clip> clip = ClipToSurface(source, x, y, surface);
     if (!clip)
         return;
     uint8_t* dstBits = surface.bits();
     const qsizetype dstStride = surface.bytesPerLine();
-    const PreparedItem* prepared = PreparedFor(index, item);
-
-    if (!prepared) {
-        // Changed by hand since Prepare: the same result, pixel by pixel.
-        const std::optional<QRgb> key = KeyRgbOf(item.TransparentColor);
-        const bool keyed = item.Transparent && key.has_value();
-        for (int row = 0; row < clip->Height; ++row) {
-            auto* dst = reinterpret_cast<QRgb*>(dstBits + (clip->DstY + row) * dstStride) + clip->DstX;
-            for (int col = 0; col < clip->Width; ++col) {
-                const QRgb p = item.Picture.pixel(clip->SrcX + col, clip->SrcY + row);
-                if (!keyed || (p & 0xFFFFFF) != *key)
-                    dst[col] = p | 0xFF000000u;
-            }
-        }
-        return;
-    }
-
     const uint8_t* srcBits = item.Picture.constBits();
     const qsizetype srcStride = item.Picture.bytesPerLine();
+    const int from = clip->SrcX;
+    const int to = clip->SrcX + clip->Width;
     for (int row = 0; row < clip->Height; ++row) {
         const int sy = clip->SrcY + row;
         const auto* src = reinterpret_cast<const QRgb*>(srcBits + sy * srcStride);
         auto* dst = reinterpret_cast<QRgb*>(dstBits + (clip->DstY + row) * dstStride) + clip->DstX;
         if (!prepared->Keyed) {
-            std::memcpy(dst, src + clip->SrcX, static_cast<std::size_t>(clip->Width) * 4);
+            std::memcpy(dst, src + from, static_cast<std::size_t>(clip->Width) * 4);
             continue;
         }
-        const int from = clip->SrcX;
-        const int to = clip->SrcX + clip->Width;
         const OpaqueRun* first = prepared->Runs.data() + prepared->RowStart[static_cast<std::size_t>(sy)];
         const OpaqueRun* last = prepared->Runs.data() + prepared->RowStart[static_cast<std::size_t>(sy) + 1];
         const OpaqueRun* run = std::upper_bound(first, last, from,

@@ -3,6 +3,7 @@
 // drawn onto a 400 x 300 surface with their colour key.
 #include <QImage>
 #include <QRect>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +64,11 @@ private:
     // What Draw needs of one item, made by Prepare from its picture and colour key.
     struct PreparedItem {
         qint64 PictureKey = 0;             // QImage::cacheKey of the picture it was made from
+        std::array<int, 4> Settings{};     // PatternWidth, PatternHeight, SkipWidth, SkipHeight
+        int Patterns = 0;
+        int Columns = 1;
+        QSize Cell;                        // a pattern's cell, its size included
+        QSize Pattern;
         bool Keyed = false;
         uint32_t KeyRgb = 0;
         std::vector<uint32_t> RowStart;    // height + 1 indices into Runs
@@ -70,6 +76,7 @@ private:
     };
     static PreparedItem PrepareItem(PictureItem& item);
     const PreparedItem* PreparedFor(int index, const PictureItem& item) const;
+    static void DrawUnprepared(QImage& surface, const PictureItem& item, int x, int y, int pattern);
 
     std::vector<PictureItem> items_;
     std::vector<PreparedItem> prepared_;

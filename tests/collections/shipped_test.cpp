@@ -16,8 +16,7 @@ std::string DataFile(const std::string& name)
 }
 
 #define REQUIRE_BUILT(path)                                                              \
-    if (!std::filesystem::exists(path))                                                  \
-        GTEST_SKIP() << path << " is not built yet (the data target builds it)";
+    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing: the data build makes it";
 
 } // namespace
 
