@@ -352,7 +352,8 @@ const PictureList::PreparedItem* PictureList::PreparedFor(int index, const Pictu
         return nullptr;
     const PreparedItem& p = prepared_[static_cast<std::size_t>(index)];
     const std::array<int, 4> settings = SettingsOf(item);
-    if (p.PictureKey != item.Picture.cacheKey() || !std::equal(settings.begin(), settings.end(), p.Settings.begin())
+    const bool sameSettings = std::equal(settings.begin(), settings.end(), p.Settings.begin());
+    if (p.PictureKey != item.Picture.cacheKey() || !sameSettings
         || item.Picture.format() != QImage::Format_RGB32)
         return nullptr;
     const std::optional<QRgb> key = KeyRgbOf(item.TransparentColor);
