@@ -1,13 +1,10 @@
 #include "game/main.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QLibraryInfo>
 #include <QScreen>
 #include <QTimer>
-#include <QTranslator>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -189,6 +186,7 @@ void TfrmMain::CreateMenu()
     mHra = menuMain->AddSubmenu(QStringLiteral("&Hra"));
     mNova = mHra->AddItem(QStringLiteral("&Nová"), QKeySequence(Qt::Key_F2), handler(&TfrmMain::mNovaClick));
     mPauza = mHra->AddItem(QStringLiteral("&Pauza"), QKeySequence(Qt::Key_P), handler(&TfrmMain::mPauzaClick));
+    mPauza->SetCheckable(true);
     mPauza->SetEnabled(false);
     mHra->AddSeparator();
     mTOPList = mHra->AddItem(QStringLiteral("Zobrazit &TOP-List"), QKeySequence(Qt::Key_T),
@@ -669,21 +667,9 @@ void StartWave(int n)
 
 // ---- The program ----
 
-namespace {
-
-void LoadCzechTranslation(QApplication& app)
-{
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-}
-
-} // namespace
-
 int SypanoProgramMain(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    LoadCzechTranslation(app);
+    vcl::Application::Initialize(argc, argv);
     vcl::Application::SetTitle(Title);
 
     auto* main = new TfrmMain;
@@ -693,7 +679,7 @@ int SypanoProgramMain(int argc, char** argv)
     frmKonecLevelu = new TfrmKonecLevelu;
 
     QTimer::singleShot(0, main, [main] { main->ShowFirst(); });
-    const int result = QApplication::exec();
+    const int result = vcl::Application::Run();
 
     delete frmKonecLevelu;
     delete frmTopList;
