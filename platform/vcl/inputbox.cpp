@@ -52,6 +52,8 @@ void SetInputBoxHook(InputBoxHook hook)
 QString Application::InputBox(const QString& caption, const QString& prompt, const QString& initial)
 {
     const InputBoxRequest request{caption, prompt, initial};
+    if (!TextHook() && !QApplication::instance())
+        return initial;
     const InputBoxAnswer answer = TextHook() ? TextHook()(request) : ShowInputBox(request);
     return answer.cancelled ? initial : answer.text;
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 namespace vcl {
 
@@ -64,6 +65,15 @@ int ShowBox(const MessageBoxRequest& request)
     return box.clickedButton() == box.button(QMessageBox::Yes) ? IDYES : IDNO;
 }
 
+// Before the application exists (or after it is gone) there is nothing to show a box on; the
+// text goes to the error stream and the box gets its safe answer.
+int ReportWithoutWindows(const MessageBoxRequest& request)
+{
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.caption),
+                 qUtf8Printable(WithLineBreaks(request.text)));
+    return IsYesNo(request.flags) ? IDNO : IDOK;
+}
+
 } // namespace
 
 void SetMessageBoxHook(MessageBoxHook hook)
@@ -77,6 +87,8 @@ int Application::MessageBox(const QString& text, const QString& caption, int fla
     OpenBoxCount open;
     if (BoxHook())
         return BoxHook()(request);
+    if (!QApplication::instance())
+        return ReportWithoutWindows(request);
     return ShowBox(request);
 }
 

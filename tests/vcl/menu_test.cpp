@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/application.h"
+#include "platform/vcl/forms.h"
 #include "platform/vcl/menu.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QtTest/qtestkeyboard.h>
 #include <map>
 
@@ -150,6 +152,19 @@ TEST_F(MenuWindow, ClickRunsTheHandlerThroughTheDispatcher)
     EXPECT_EQ(failing->Caption(), QStringLiteral("&Chyba"));
     EXPECT_EQ(failing->ShortCut(), QKeySequence(Qt::Key_F9));
     EXPECT_EQ(failing->Parent(), game);
+}
+
+TEST_F(MenuWindow, ShortcutsWorkAgainOnceAModalFormHasClosed)
+{
+    vcl::TForm form;
+    form.setWindowTitle(QStringLiteral("TopList"));
+    form.SetClientSize(50, 50);
+    QTimer::singleShot(20, &form, [&] { form.Close(); });
+    form.ShowModal();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Press(Qt::Key_F2);
+    EXPECT_EQ(clicks["new"], 1);
 }
 
 } // namespace
