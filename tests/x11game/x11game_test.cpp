@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -32,14 +31,15 @@ QString Xdotool(const QStringList& arguments, int timeoutMs = 10000)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
-// The first visible window of that name, polled until `timeoutMs`.
+// The first visible window of that exact name (no regular-expression characters in it),
+// polled until `timeoutMs`.
 QString FindWindow(const QString& name, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
         const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                     QStringLiteral("^") + QRegularExpression::escape(name) + QStringLiteral("$")});
+                                     QStringLiteral("^") + name + QStringLiteral("$")});
         if (!ids.isEmpty())
             return ids.split(QLatin1Char('\n')).first();
         QThread::msleep(10);
@@ -202,8 +202,8 @@ TEST_F(X11GameTest, MeasuresALevelPlayingFor20Seconds)
     const double gameCpu = 100.0 * double(gameAfter.cpuTicks - gameBefore.cpuTicks) / hz / 20.0;
     const double serverCpu = 100.0 * double(serverAfter.cpuTicks - serverBefore.cpuTicks) / hz / 20.0;
     const QString report = QStringLiteral(
-                               "first window after %1 ms\nprogram cpu %2 %% of one core\nX server cpu %3 %%\n"
-                               "together %4 %%\nprogram peak memory %5 MB\n")
+                               "first window after %1 ms\nprogram cpu %2 % of one core\nX server cpu %3 %\n"
+                               "together %4 %\nprogram peak memory %5 MB\n")
                                .arg(firstWindowMs_)
                                .arg(gameCpu, 0, 'f', 3)
                                .arg(serverCpu, 0, 'f', 3)
