@@ -112,8 +112,11 @@ TfrmAbout::TfrmAbout()
     Memo1->setGeometry(0, 351, 300, 66);
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setFocusPolicy(Qt::StrongFocus);
-    QFont memoFont(QStringLiteral("MS Sans Serif"));
+    // "MS Sans Serif" has no stand-in here; its nearest, "Arial", keeps each credit on its line.
+    QFont memoFont(QStringLiteral("Arial"));
     memoFont.setPixelSize(11);
     Memo1->setFont(memoFont);
     Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: black; color: lime; }"));

@@ -2,7 +2,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "platform/vcl/image.h"
 #include "platform/vr/hotimage.h"
@@ -76,6 +79,20 @@ TEST_F(About, OtherKeysNeitherCloseNorEdit)
     });
     EXPECT_FALSE(closed);
     EXPECT_EQ(frmAbout->Memo1->toPlainText(), credits);
+}
+
+// The four credits stand whole in the memo, none wrapped or scrolled out of sight.
+TEST_F(About, CreditsStandOnFourWholeLines)
+{
+    int lines = 0;
+    int scrollRange = -1;
+    ShowAndDo([&lines, &scrollRange] {
+        for (QTextBlock block = frmAbout->Memo1->document()->begin(); block.isValid(); block = block.next())
+            lines += block.layout()->lineCount();
+        scrollRange = frmAbout->Memo1->verticalScrollBar()->maximum();
+    });
+    EXPECT_EQ(lines, 4);
+    EXPECT_EQ(scrollRange, 0);
 }
 
 TEST_F(About, HratClosesTheWindow)
