@@ -93,3 +93,35 @@ TEST_F(ShippedSkinTest, EachChangeDrawsOnlyAtItsPlace)
     for (size_t i = 0; i < places.size(); ++i)
         EXPECT_GT(changedIn[i], 0) << "nothing drawn at place " << i;
 }
+
+// The mask ends where the word's first column begins: its opaque pixels lie in the frame
+// exactly 160 pixels left of that column.
+TEST_F(ShippedSkinTest, TheMaskStandsLeftOfTheWordsFirstColumn)
+{
+    ASSERT_GE(frmMain->DXImageListGame.Count(), 6);
+    misc::CurrentWord = "KOCKA";
+    misc::CurrentWordLen = 5;
+    std::memset(misc::Board, 0, sizeof misc::Board);
+    std::memset(misc::LeftBin, 0, sizeof misc::LeftBin);
+    misc::LeftBinClosed = false;
+    misc::FallingBlock = misc::TFallingBlock{'A' - 64, 9, 0};
+    const QImage frame = Render();
+
+    const dx::PictureItem& mask = frmMain->DXImageListGame.Items(5);
+    const QRect pattern = mask.PatternRect(0);
+    const uint32_t bgr = mask.TransparentColor;
+    ASSERT_LT(bgr, 0x01000000u) << "a plain colour key";
+    const QRgb key = qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    const int left = 15 * 7 + 42 - 160;
+    int compared = 0, equal = 0;
+    for (int y = 0; y < std::min(pattern.height(), 270); ++y)
+        for (int x = 0; x < pattern.width(); ++x) {
+            const QRgb p = mask.Picture.pixel(pattern.x() + x, pattern.y() + y);
+            if ((mask.Transparent && (p & 0xFFFFFF) == (key & 0xFFFFFF)) || left + x < 0)
+                continue;
+            ++compared;
+            equal += (frame.pixel(left + x, y) & 0xFFFFFF) == (p & 0xFFFFFF);
+        }
+    ASSERT_GT(compared, 0);
+    EXPECT_EQ(equal, compared);
+}
