@@ -7,6 +7,8 @@
 
 #include "game/main.h"
 #include "game/misc.h"
+#include "platform/rtl/cp1250.h"
+#include "platform/vr/matrix.h"
 #include "tests/mainwindow/gamefixture.h"
 
 namespace {
@@ -41,6 +43,17 @@ protected:
 };
 
 } // namespace
+
+// The shipped message file holds the source's lines in the game's code page and key.
+TEST_F(ShippedSkinTest, TheFirstShippedMessageIsTheSourcesFirstLine)
+{
+    const char* source = std::getenv("SYPANO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    QFile file(QString::fromUtf8(source) + QStringLiteral("/assets/skintexts/new.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string first = file.readLine().trimmed().toStdString();
+    EXPECT_EQ(frmMain->mtrxText->Text(), rtl::Utf8ToCp1250(first));
+}
 
 TEST_F(ShippedSkinTest, EachChangeDrawsOnlyAtItsPlace)
 {
