@@ -167,6 +167,7 @@ void TfrmMain::CreateComponents()
     mtrxText->SetPaletteLow(QColor(128, 128, 0));
     mtrxText->SetPaletteHigh(QColor(255, 255, 0));
     mtrxText->setFocusPolicy(Qt::NoFocus);
+    mtrxText->SetAutoScroll(false);   // empty and still until the skin brings its messages
 
     DXTimer = new dx::TDXTimer(this);
     DXTimer->SetInterval(40);

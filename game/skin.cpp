@@ -103,6 +103,8 @@ void LoadSkin()
 // A count of 0 stands for 256 lines: the byte index then wraps by itself.
 void NextSkinText()
 {
+    if (SkinTexts.empty())
+        return;   // no skin loaded yet
     SkinTextIndex = static_cast<uint8_t>(SkinTextIndex + 1);
     if (SkinTextIndex == SkinTextCount)
         SkinTextIndex = 0;

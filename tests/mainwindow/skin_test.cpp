@@ -60,6 +60,15 @@ TEST_F(SkinTest, MessagesRotateInFileOrderModulo256Lines)
     }
 }
 
+// The about window stands before the skin is loaded, however long the player reads it.
+TEST_F(SkinTest, BeforeTheFirstSkinTheStripIsEmptyAndStill)
+{
+    CreateWindows();
+    EXPECT_FALSE(frmMain->mtrxText->AutoScroll());
+    frmMain->mtrxTextScrollDone();
+    EXPECT_EQ(frmMain->mtrxText->Text(), "");
+}
+
 TEST_F(SkinTest, AnEmptyMessageRunsTheStripBlankForItsWidth)
 {
     WriteSkinText("new", {"AB", "", "CD"});
