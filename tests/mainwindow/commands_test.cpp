@@ -241,6 +241,7 @@ TEST_F(CommandTest, SkocitDoLeveluStartsALoadedLevelAndRefusesTheRest)
         {"abc", true, 1, "Talvo's Sypano"},
         {nullptr, true, 1, "Talvo's Sypano"},
         {"1", false, 0, "Chyba"},
+        {"0", false, 0, "Chyba"},
     };
     for (const JumpCase& c : cases) {
         SCOPED_TRACE(c.typed ? c.typed : "(cancelled)");
@@ -314,4 +315,19 @@ TEST_F(CommandTest, TShowsTheTopListWithoutPausing)
     Press(Qt::Key_T);
     EXPECT_EQ(windowsShown.back(), QStringLiteral("toplist"));
     EXPECT_TRUE(Running());
+}
+
+TEST_F(CommandTest, F1OpensTheHelpPageOrWarnsThatItIsMissing)
+{
+    QStringList opened;
+    SetHelpPageOpener([&](const QString& path) { opened << path; });
+    Press(Qt::Key_F1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Upozornění"));
+
+    WriteText("docs/sypano.html", "<html></html>");
+    Press(Qt::Key_F1);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(opened, QStringList{QString::fromStdString(Dir() + "docs/sypano.html")});
+    SetHelpPageOpener({});
 }
