@@ -36,6 +36,7 @@ constexpr int NameX = 31;
 constexpr int ScoreX = 155;
 constexpr int RowY[Rows] = {112, 128, 144, 159, 175, 191, 207, 222, 238, 254};
 constexpr int BoldRows = 3;
+constexpr int AccessDenied = 5;
 
 TTopListEntry& Row(int n) { return TopListTable[n - 1]; }
 
@@ -171,15 +172,25 @@ void ReadTopList()
 }
 
 // Written beside the old file and renamed over it only when complete, so a failed write
-// never leaves a damaged top list behind.
+// never leaves a damaged top list behind. A folder that takes no new file while the old file
+// is writable gets the old file written in place, as it always was.
 void SaveTopList()
 {
     const std::string path = TopListPath();
-    if (rtl::FileExists(path))
+    const bool exists = rtl::FileExists(path);
+    if (exists)
         CheckWritable(path);
     const std::string fresh = path + ".new";
     try {
         WriteTable(fresh);
+    } catch (const rtl::EInOutError& e) {
+        std::remove(fresh.c_str());
+        if (!exists || e.ErrorCode != AccessDenied)
+            throw;
+        WriteTable(path);
+        return;
+    }
+    try {
         ReplaceFile(fresh, path);
     } catch (...) {
         std::remove(fresh.c_str());

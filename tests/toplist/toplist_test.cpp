@@ -277,6 +277,21 @@ TEST_F(TopList, ReadOnlyFileIsNeitherReadNorReplaced)
     QFile::setPermissions(QString::fromStdString(Path()), QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// A program folder that takes no new file still lets a writable top list be saved.
+TEST_F(TopList, ReadOnlyFolderWithAWritableFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root creates files in a read-only folder all the same";
+    WriteFile(Pattern(280));
+    const QString folder = QString::fromStdString(fixture::ProgramDir());
+    const auto permissions = QFile::permissions(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    toplist::SetDefaultRows();
+    EXPECT_NO_THROW(toplist::SaveTopList());
+    QFile::setPermissions(folder, permissions);
+    EXPECT_EQ(ReadFile(), TableBytes());
+}
+
 // A folder in the file's place: defaults at start-up, and a save that says it cannot write.
 TEST_F(TopList, FolderInPlaceOfTheFile)
 {
