@@ -309,3 +309,22 @@ TEST_F(TickTest, ThrowingTheLastBlockEndsTheLevelAtOnce)
     EXPECT_GE(misc::FallingBlock.Column, 7);
     EXPECT_LE(misc::FallingBlock.Column, 11);
 }
+
+// The game ends inside the tick: the cleared screen stays, without the block that ended it.
+TEST_F(TickTest, AGameOverInATickLeavesTheScreenCleared)
+{
+    Stage("KOCKA");
+    misc::BlocksLeft = 0;
+    misc::Lives = 0;
+    PlaceBlock('B' - 64, 11, 4);
+    Hold(Qt::Key_Right);
+    InputTicks();
+    Release(Qt::Key_Right);
+    ASSERT_EQ(misc::CurrentLevel, 0) << "game over";
+    const QImage shown = frmMain->DXDraw->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int lit = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            lit += (shown.pixel(x, y) & 0xFFFFFF) != 0;
+    EXPECT_EQ(lit, 0);
+}
