@@ -328,3 +328,22 @@ TEST_F(TickTest, AGameOverInATickLeavesTheScreenCleared)
             lit += (shown.pixel(x, y) & 0xFFFFFF) != 0;
     EXPECT_EQ(lit, 0);
 }
+
+// L is also the shortcut of the level-set chooser; the block still sees it.
+TEST_F(TickTest, TheLettersHJLSteerTooThoughLIsAShortcut)
+{
+    Stage("KOCKA");
+    PlaceBlock('A' - 64, 9, 3);
+    Hold(Qt::Key_L);
+    InputTicks();
+    Release(Qt::Key_L);
+    EXPECT_EQ(misc::FallingBlock.Column, 10);
+    Hold(Qt::Key_H);
+    InputTicks();
+    Release(Qt::Key_H);
+    EXPECT_EQ(misc::FallingBlock.Column, 9);
+    Hold(Qt::Key_J);
+    InputTicks();
+    Release(Qt::Key_J);
+    EXPECT_EQ(misc::StepInterval, 20);
+}
