@@ -66,6 +66,29 @@ Shown Read()
 
 int Openings = 0;
 
+// The sound effects the window starts, in order.
+class RecordingOutput : public dx::WaveOutput {
+public:
+    void Prepare(const std::vector<dx::WaveItem>&) override {}
+    void Play(int index) override { played.push_back(index); }
+    std::vector<int> played;
+};
+
+RecordingOutput Sounds;
+
+void GiveSoundEffects()
+{
+    auto& items = frmMain->DXWaveList.AllItems();
+    items.assign(11, dx::WaveItem{});
+    for (dx::WaveItem& item : items) {
+        item.HasFormat = true;
+        item.Samples.assign(4, 0);
+    }
+    frmMain->DXWaveList.SetOutput(&Sounds);
+    misc::SoundsLoaded = true;
+    frmMain->mZvuky->SetChecked(true);
+}
+
 // A window that refuses to close would hang the test: it is let go, and the test fails.
 void ExpectClosedSoon()
 {
@@ -98,6 +121,8 @@ protected:
         misc::Lives = 3;
         std::memset(misc::LeftBin, 0, sizeof misc::LeftBin);
         std::memset(misc::RightBin, 0, sizeof misc::RightBin);
+        GiveSoundEffects();
+        Sounds.played.clear();
     }
 
     static TLevel& level() { return spravalevelu::Levels[1]; }
@@ -121,6 +146,7 @@ enum class CloseBy { Esc, Enter, X };
 
 struct MessageCase {
     TEndLevelMode mode;
+    int sound;
     const char* title;
     const char* text;
     CloseBy closeBy;
@@ -146,6 +172,7 @@ TEST_P(MessageModes, NameTheCauseCloseOnRequestAndGainNothing)
         }
     });
 
+    EXPECT_EQ(Sounds.played, std::vector<int>{c.sound});
     EXPECT_EQ(shown.title, QString::fromUtf8(c.title));
     EXPECT_EQ(shown.text, QString::fromUtf8(c.text));
     EXPECT_TRUE(shown.closeVisible);
@@ -160,15 +187,15 @@ TEST_P(MessageModes, NameTheCauseCloseOnRequestAndGainNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOut, MessageModes,
-    ::testing::Values(MessageCase{emGameOver, "Game Over", "Skončili jsme jasná zpráva...", CloseBy::Esc},
-                      MessageCase{emGameOver, "Game Over", "Skončili jsme jasná zpráva...", CloseBy::Enter},
-                      MessageCase{emGameOver, "Game Over", "Skončili jsme jasná zpráva...", CloseBy::X},
-                      MessageCase{emTooManyBlocks, "Ztratili jste život", "Móóóc kostek...", CloseBy::Esc},
-                      MessageCase{emTooManyBlocks, "Ztratili jste život", "Móóóc kostek...", CloseBy::Enter},
-                      MessageCase{emTooManyBlocks, "Ztratili jste život", "Móóóc kostek...", CloseBy::X},
-                      MessageCase{emTooFewBlocks, "Ztratili jste život", "Málo kostek...", CloseBy::Esc},
-                      MessageCase{emTooFewBlocks, "Ztratili jste život", "Málo kostek...", CloseBy::Enter},
-                      MessageCase{emTooFewBlocks, "Ztratili jste život", "Málo kostek...", CloseBy::X}));
+    ::testing::Values(MessageCase{emGameOver, 8, "Game Over", "Skončili jsme jasná zpráva...", CloseBy::Esc},
+                      MessageCase{emGameOver, 8, "Game Over", "Skončili jsme jasná zpráva...", CloseBy::Enter},
+                      MessageCase{emGameOver, 8, "Game Over", "Skončili jsme jasná zpráva...", CloseBy::X},
+                      MessageCase{emTooManyBlocks, 7, "Ztratili jste život", "Móóóc kostek...", CloseBy::Esc},
+                      MessageCase{emTooManyBlocks, 7, "Ztratili jste život", "Móóóc kostek...", CloseBy::Enter},
+                      MessageCase{emTooManyBlocks, 7, "Ztratili jste život", "Móóóc kostek...", CloseBy::X},
+                      MessageCase{emTooFewBlocks, 7, "Ztratili jste život", "Málo kostek...", CloseBy::Esc},
+                      MessageCase{emTooFewBlocks, 7, "Ztratili jste život", "Málo kostek...", CloseBy::Enter},
+                      MessageCase{emTooFewBlocks, 7, "Ztratili jste život", "Málo kostek...", CloseBy::X}));
 
 class QuestionModes : public EndLevelWindow, public ::testing::WithParamInterface<TEndLevelMode> {};
 
@@ -188,6 +215,7 @@ TEST_P(QuestionModes, AskTheQuestionAndCloseOnlyByAnAnswer)
         QTest::mouseClick(AnswerButton(3), Qt::LeftButton);
     });
 
+    EXPECT_EQ(Sounds.played, std::vector<int>{GetParam() == emQuestion ? 9 : 10});
     EXPECT_EQ(shown.title, GetParam() == emQuestion ? QStringLiteral("Gratuluji! A teď otázka...")
                                                     : QStringLiteral("Gratuluji! A teď poslední otázka..."));
     EXPECT_EQ(shown.text, QStringLiteral("Kolik nohou má pavouk?"));
@@ -314,6 +342,18 @@ TEST_F(EndLevelWindow, NextOpeningResetsTheColoursOfTheLast)
     });
     EXPECT_EQ(low, Green);
     EXPECT_EQ(high, Lime);
+}
+
+// Sound effects switched off: every mode opens silently with its whole title and text.
+TEST_F(EndLevelWindow, SoundsOffOpenSilently)
+{
+    frmMain->mZvuky->SetChecked(false);
+    const Shown question = Open(emLastQuestion, [] { QTest::mouseClick(AnswerButton(1), Qt::LeftButton); });
+    const Shown lost = Open(emTooFewBlocks, [] { PressKey(Qt::Key_Escape); });
+    EXPECT_TRUE(Sounds.played.empty());
+    EXPECT_EQ(question.title, QStringLiteral("Gratuluji! A teď poslední otázka..."));
+    EXPECT_EQ(question.text, QStringLiteral("Kolik nohou má pavouk?"));
+    EXPECT_EQ(lost.text, QStringLiteral("Málo kostek..."));
 }
 
 // A level that offers no answer could never be left: it closes like a message and earns only
