@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QStringDecoder>
 #include <QTranslator>
@@ -62,11 +63,21 @@ QApplication* ownApplication = nullptr;
 
 } // namespace
 
+// The windows are laid out by pixel for "Arial" and "MS Sans Serif"; Liberation Sans has
+// Arial's metrics and stands in for both (fontconfig alone would pick a wider face for the
+// second).
+static void MapWindowsFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+}
+
 void Application::Initialize(int& argc, char** argv)
 {
     if (!QCoreApplication::instance())
         ownApplication = new GuardedApplication(argc, argv);
     LoadCzechTexts(*QCoreApplication::instance());
+    MapWindowsFonts();
     if (TitleText().isEmpty() && argc > 0)
         SetTitle(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
 }
