@@ -185,6 +185,7 @@ TDXDraw::TDXDraw(QWidget* parent)
     InstallAccessibleFactory();
     back_.fill(Qt::black);
     front_.fill(Qt::black);
+    bands_.reserve(kHeight / 2 + 1);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::BlankCursor);
@@ -229,33 +230,36 @@ void TDXDraw::Flip()
 {
     if (!CanDraw())
         return;
-    const QRegion changed = ChangedRegion();
-    lastFlip_ = changed;
-    if (!changed.isEmpty())
-        Present(changed);
+    CopyChangedBands();
+    lastFlipStale_ = true;
+    if (!bands_.empty())
+        Repaint();
 }
 
-// The rows that differ from the frame on screen, in bands of consecutive rows, each band as
-// wide as its changed pixels.
-QRegion TDXDraw::ChangedRegion() const
+const QRegion& TDXDraw::LastFlipRegion() const
 {
-    QRegion changed;
+    if (lastFlipStale_) {
+        lastFlip_ = QRegion();
+        for (const QRect& band : bands_)
+            lastFlip_ += band;
+        lastFlipStale_ = false;
+    }
+    return lastFlip_;
+}
+
+// One pass over the rows: each row that differs from the frame on screen is copied to it from
+// its first to its last changed pixel, and joins the band of the rows changed just above it.
+void TDXDraw::CopyChangedBands()
+{
+    bands_.clear();
     const int width = back_.width();
-    int bandTop = -1;
-    int left = width;
-    int right = -1;
-    auto closeBand = [&](int bottom) {
-        if (bandTop >= 0)
-            changed += QRect(QPoint(left, bandTop), QPoint(right, bottom));
-        bandTop = -1;
-        left = width;
-        right = -1;
-    };
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(QRgb);
+    bool inBand = false;
     for (int y = 0; y < back_.height(); ++y) {
         const auto* now = reinterpret_cast<const QRgb*>(back_.constScanLine(y));
-        const auto* shown = reinterpret_cast<const QRgb*>(front_.constScanLine(y));
-        if (std::memcmp(now, shown, static_cast<size_t>(width) * sizeof(QRgb)) == 0) {
-            closeBand(y - 1);
+        auto* shown = reinterpret_cast<QRgb*>(front_.scanLine(y));
+        if (std::memcmp(now, shown, rowBytes) == 0) {
+            inBand = false;
             continue;
         }
         int first = 0;
@@ -264,31 +268,28 @@ QRegion TDXDraw::ChangedRegion() const
         int last = width - 1;
         while (now[last] == shown[last])
             --last;
-        if (bandTop < 0)
-            bandTop = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
+        std::memcpy(shown + first, now + first, static_cast<size_t>(last - first + 1) * sizeof(QRgb));
+        if (!inBand) {
+            bands_.emplace_back(first, y, last - first + 1, 1);
+            inBand = true;
+            continue;
+        }
+        QRect& band = bands_.back();
+        band.setBottom(y);
+        band.setLeft(std::min(band.left(), first));
+        band.setRight(std::max(band.right(), last));
     }
-    closeBand(back_.height() - 1);
-    return changed;
 }
 
-void TDXDraw::Present(const QRegion& changed)
+void TDXDraw::Repaint()
 {
     const Placement place = PlacementNow();
-    QRegion repaint;
-    for (const QRect& rect : changed) {
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            std::memcpy(front_.scanLine(y) + rect.left() * sizeof(QRgb),
-                        back_.constScanLine(y) + rect.left() * sizeof(QRgb),
-                        static_cast<size_t>(rect.width()) * sizeof(QRgb));
-        }
-        const QRectF onWidget(place.offset + QPointF(rect.topLeft()) * place.scale,
-                              QSizeF(rect.size()) * place.scale);
-        repaint += onWidget.toAlignedRect();
+    for (const QRect& band : bands_) {
+        const QRectF onWidget(place.offset + QPointF(band.topLeft()) * place.scale,
+                              QSizeF(band.size()) * place.scale);
+        update(onWidget.toAlignedRect());
     }
     ++repaintingFlips_;
-    update(repaint);
 }
 
 // On a screen that scales windows the surface is enlarged by the largest whole factor of
@@ -310,9 +311,11 @@ void TDXDraw::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const Placement place = PlacementNow();
     const QRectF target(place.offset, QSizeF(kWidth, kHeight) * place.scale);
-    const QRegion outside = event->region() - target.toAlignedRect();
-    for (const QRect& rect : outside)
-        painter.fillRect(rect, Qt::black);
+    if (!target.toAlignedRect().contains(event->rect())) {
+        const QRegion outside = event->region() - target.toAlignedRect();
+        for (const QRect& rect : outside)
+            painter.fillRect(rect, Qt::black);
+    }
     painter.drawImage(target, front_);
 }
 

@@ -76,7 +76,7 @@ public:
     void SetLostForTests(bool lost);
     // Tests: the surface pixels that the last flip found changed, and the number of flips
     // that asked for a repaint.
-    const QRegion& LastFlipRegion() const { return lastFlip_; }
+    const QRegion& LastFlipRegion() const;
     int RepaintingFlips() const { return repaintingFlips_; }
     const QImage& Presented() const { return front_; }
 
@@ -91,14 +91,18 @@ private:
         qreal scale;      // widget units per surface pixel
     };
     Placement PlacementNow() const;
-    QRegion ChangedRegion() const;
-    void Present(const QRegion& changed);
+    void CopyChangedBands();
+    void Repaint();
 
     QImage back_;
     QImage front_;
     SurfaceCanvas canvas_;
     bool lost_ = false;
-    QRegion lastFlip_;
+    // The changed rows of the last flip, in bands of consecutive rows, each as wide as its
+    // changed pixels; kept between flips so a flip allocates nothing.
+    std::vector<QRect> bands_;
+    mutable QRegion lastFlip_;
+    mutable bool lastFlipStale_ = false;
     int repaintingFlips_ = 0;
 };
 

@@ -312,6 +312,8 @@ PictureList::PreparedItem PictureList::PrepareItem(PictureItem& item)
     prepared.Cell = QSize(static_cast<int>(std::min<int64_t>(grid.CellWidth, INT32_MAX)),
                           static_cast<int>(std::min<int64_t>(grid.CellHeight, INT32_MAX)));
     prepared.Pattern = QSize(static_cast<int>(grid.Width), static_cast<int>(grid.Height));
+    prepared.Transparent = item.Transparent;
+    prepared.TransparentColor = item.TransparentColor;
     const std::optional<QRgb> key = KeyRgbOf(item.TransparentColor);
     prepared.Keyed = item.Transparent && key.has_value();
     if (!prepared.Keyed)
@@ -334,7 +336,26 @@ PictureList::PreparedItem PictureList::PrepareItem(PictureItem& item)
         }
     }
     prepared.RowStart.push_back(static_cast<uint32_t>(prepared.Runs.size()));
+    MarkOpaquePatterns(item, prepared);
     return prepared;
+}
+
+// A pattern is opaque when each of its rows lies inside one run of the picture's row.
+void PictureList::MarkOpaquePatterns(const PictureItem& item, PreparedItem& prepared)
+{
+    prepared.PatternOpaque.assign(static_cast<std::size_t>(prepared.Patterns), false);
+    for (int p = 0; p < prepared.Patterns; ++p) {
+        const QRect r = item.PatternRect(p);
+        bool opaque = true;
+        for (int y = r.top(); opaque && y <= r.bottom(); ++y) {
+            const OpaqueRun* first = prepared.Runs.data() + prepared.RowStart[static_cast<std::size_t>(y)];
+            const OpaqueRun* last = prepared.Runs.data() + prepared.RowStart[static_cast<std::size_t>(y) + 1];
+            const OpaqueRun* run = std::upper_bound(first, last, r.left(),
+                [](int value, const OpaqueRun& run) { return value < run.End; });
+            opaque = run != last && run->Begin <= r.left() && run->End > r.right();
+        }
+        prepared.PatternOpaque[static_cast<std::size_t>(p)] = opaque;
+    }
 }
 
 void PictureList::Prepare()
@@ -356,9 +377,7 @@ const PictureList::PreparedItem* PictureList::PreparedFor(int index, const Pictu
     if (p.PictureKey != item.Picture.cacheKey() || !sameSettings
         || item.Picture.format() != QImage::Format_RGB32)
         return nullptr;
-    const std::optional<QRgb> key = KeyRgbOf(item.TransparentColor);
-    const bool keyed = item.Transparent && key.has_value();
-    if (keyed != p.Keyed || (keyed && *key != p.KeyRgb))
+    if (item.Transparent != p.Transparent || item.TransparentColor != p.TransparentColor)
         return nullptr;
     return &p;
 }
@@ -381,6 +400,47 @@ std::optional<Clip> ClipToSurface(const QRect& pattern, int x, int y, const QIma
     return Clip{pattern.x() + static_cast<int>(left), pattern.y() + static_cast<int>(top),
                 static_cast<int>(x + left), static_cast<int>(y + top),
                 static_cast<int>(right - left), static_cast<int>(bottom - top)};
+}
+
+// A tile's row is a few dozen bytes: copied in fixed-size pieces the compiler inlines, it
+// costs less than a call of memcpy.
+inline void CopyPixels(uint8_t* dst, const uint8_t* src, std::size_t bytes)
+{
+    if (bytes > 128) {
+        std::memcpy(dst, src, bytes);
+        return;
+    }
+    for (; bytes >= 16; bytes -= 16, dst += 16, src += 16)
+        std::memcpy(dst, src, 16);
+    if (bytes >= 8) {
+        std::memcpy(dst, src, 8);
+        bytes -= 8, dst += 8, src += 8;
+    }
+    if (bytes >= 4)
+        std::memcpy(dst, src, 4);
+}
+
+// Every pixel of the clipped pattern, a row at a time; a picture as wide as the surface that
+// covers whole rows of it (the background) is one copy.
+void CopyOpaque(QImage& surface, const QImage& picture, const Clip& clip)
+{
+    const qsizetype stride = surface.bytesPerLine();
+    const qsizetype srcStride = picture.bytesPerLine();
+    uint8_t* dst = surface.bits() + clip.DstY * stride;
+    const uint8_t* src = picture.constBits() + clip.SrcY * srcStride;
+    const std::size_t rowBytes = static_cast<std::size_t>(clip.Width) * 4;
+    if (clip.SrcX == 0 && clip.DstX == 0 && srcStride == stride
+        && rowBytes == static_cast<std::size_t>(stride)) {
+        std::memcpy(dst, src, rowBytes * static_cast<std::size_t>(clip.Height));
+        return;
+    }
+    dst += clip.DstX * 4;
+    src += clip.SrcX * 4;
+    for (int row = 0; row < clip.Height; ++row) {
+        CopyPixels(dst, src, rowBytes);
+        dst += stride;
+        src += srcStride;
+    }
 }
 
 } // namespace
@@ -422,6 +482,10 @@ void PictureList::Draw(QImage& surface, int index, int x, int y, int pattern) co
     const std::optional<Clip> clip = ClipToSurface(source, x, y, surface);
     if (!clip)
         return;
+    if (!prepared->Keyed || prepared->PatternOpaque[static_cast<std::size_t>(pattern)]) {
+        CopyOpaque(surface, item.Picture, *clip);
+        return;
+    }
     uint8_t* dstBits = surface.bits();
     const qsizetype dstStride = surface.bytesPerLine();
     const uint8_t* srcBits = item.Picture.constBits();
@@ -432,10 +496,6 @@ void PictureList::Draw(QImage& surface, int index, int x, int y, int pattern) co
         const int sy = clip->SrcY + row;
         const auto* src = reinterpret_cast<const QRgb*>(srcBits + sy * srcStride);
         auto* dst = reinterpret_cast<QRgb*>(dstBits + (clip->DstY + row) * dstStride) + clip->DstX;
-        if (!prepared->Keyed) {
-            std::memcpy(dst, src + from, static_cast<std::size_t>(clip->Width) * 4);
-            continue;
-        }
         const OpaqueRun* first = prepared->Runs.data() + prepared->RowStart[static_cast<std::size_t>(sy)];
         const OpaqueRun* last = prepared->Runs.data() + prepared->RowStart[static_cast<std::size_t>(sy) + 1];
         const OpaqueRun* run = std::upper_bound(first, last, from,
@@ -443,7 +503,7 @@ void PictureList::Draw(QImage& surface, int index, int x, int y, int pattern) co
         for (; run != last && run->Begin < to; ++run) {
             const int b = std::max(run->Begin, from);
             const int e = std::min(run->End, to);
-            std::memcpy(dst + (b - from), src + b, static_cast<std::size_t>(e - b) * 4);
+            CopyPixels(reinterpret_cast<uint8_t*>(dst + (b - from)), reinterpret_cast<const uint8_t*>(src + b), static_cast<std::size_t>(e - b) * 4);
         }
     }
 }

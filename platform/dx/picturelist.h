@@ -69,11 +69,16 @@ private:
         int Columns = 1;
         QSize Cell;                        // a pattern's cell, its size included
         QSize Pattern;
+        bool Transparent = false;          // the item's settings it was made from
+        uint32_t TransparentColor = 0;
         bool Keyed = false;
         uint32_t KeyRgb = 0;
         std::vector<uint32_t> RowStart;    // height + 1 indices into Runs
         std::vector<OpaqueRun> Runs;
+        // Patterns without a pixel of the key colour: drawn row by row as whole copies.
+        std::vector<bool> PatternOpaque;
     };
+    static void MarkOpaquePatterns(const PictureItem& item, PreparedItem& prepared);
     static PreparedItem PrepareItem(PictureItem& item);
     const PreparedItem* PreparedFor(int index, const PictureItem& item) const;
     static void DrawUnprepared(QImage& surface, const PictureItem& item, int x, int y, int pattern);

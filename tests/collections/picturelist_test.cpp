@@ -198,3 +198,37 @@ TEST(Drawing, LoadedFileDrawsTheLetterTiles)
     EXPECT_EQ(drawn.pixel(15 * 25 - 5, 114), qRgb(26, 0, 0));
     EXPECT_EQ(drawn.pixel(15 * 25 - 5, 107), qRgb(1, 2, 3));
 }
+
+// Keyed pictures whose patterns hold no pixel of the key are copied whole; a single key pixel
+// anywhere in a pattern, its corners and last column included, must still be left out.
+TEST(Drawing, PatternsWithoutTheKeyColourAreDrawnLikeAnyOther)
+{
+    QImage tiles(60, 15, QImage::Format_RGB32);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 60; ++x)
+            tiles.setPixel(x, y, qRgb(10 + x, 20 + y, 200));
+    tiles.setPixel(15, 0, qRgb(0, 0, 0));    // pattern 1: its top left corner
+    tiles.setPixel(59, 9, qRgb(0, 0, 0));    // pattern 3: its last column
+    QImage background(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            background.setPixel(x, y, qRgb(x % 251, y % 241, 7));
+    dx::PictureList list;
+    list.AllItems().emplace_back(ItemOfSize(60, 15, 15, 15)).Picture = tiles;
+    list.AllItems().emplace_back(ItemOfSize(400, 300, 0, 0)).Picture = background;
+    list.Prepare();
+    struct Case {
+        int Index, X, Y, Pattern;
+    };
+    const std::vector<Case> cases = {{0, 10, 10, 0}, {0, 10, 10, 1}, {0, 10, 10, 2}, {0, 10, 10, 3},
+                                     {0, -7, 290, 0}, {0, 393, -3, 3}, {1, 0, 0, 0}, {1, 1, 0, 0},
+                                     {1, -1, 2, 0},   {1, 0, -299, 0}};
+    for (const Case& c : cases) {
+        QImage drawn = Surface();
+        QImage expected = Surface();
+        list.Draw(drawn, c.Index, c.X, c.Y, c.Pattern);
+        ReferenceDraw(expected, list.Items(c.Index), c.X, c.Y, c.Pattern, 0);
+        EXPECT_EQ(drawn, expected) << "item " << c.Index << " pattern " << c.Pattern << " at " << c.X
+                                   << "," << c.Y;
+    }
+}
