@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QPainter>
+#include <algorithm>
 
 namespace vr {
 namespace {
@@ -37,6 +38,14 @@ int EscapeColour(uint8_t ch)
 
 constexpr int DotPitch = 3;   // a 2 x 2 px dot and a 1 px gap: 5 x 7 dots fill the 14 x 20 cell
 constexpr int DotSize = 2;
+
+bool SameCells(const std::vector<TVrMatrix::Cell>& a, const std::vector<TVrMatrix::Cell>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TVrMatrix::Cell& x, const TVrMatrix::Cell& y) {
+                          return x.ch == y.ch && x.color == y.color;
+                      });
+}
 
 } // namespace
 
@@ -142,13 +151,19 @@ void TVrMatrix::Step()
     scrolled_ = true;
     if (position_ + 1 >= CycleLength()) {
         position_ = 0;
-        update();
+        UpdateIfCellsChanged();
         if (OnScrollDone)
             vcl::Dispatch(OnScrollDone);
         return;
     }
     ++position_;
-    update();
+    UpdateIfCellsChanged();
+}
+
+void TVrMatrix::UpdateIfCellsChanged()
+{
+    if (!SameCells(VisibleCells(), shown_))
+        update();
 }
 
 std::vector<TVrMatrix::Cell> TVrMatrix::VisibleCells() const
@@ -195,21 +210,40 @@ void TVrMatrix::UpdateTimer()
 
 void TVrMatrix::paintEvent(QPaintEvent*)
 {
+    RenderStrip();
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    const std::vector<Cell> cells = VisibleCells();
-    for (size_t c = 0; c < cells.size(); ++c)
-        PaintCell(painter, static_cast<int>(c) * (CellWidth + CellSpacing), cells[c]);
+    painter.drawImage(0, 0, image_);
 }
 
-void TVrMatrix::PaintCell(QPainter& painter, int x, const Cell& cell) const
+void TVrMatrix::RenderStrip()
+{
+    if (image_.size() != size())
+        image_ = QImage(size(), QImage::Format_RGB32);
+    image_.fill(Qt::black);
+    shown_ = VisibleCells();
+    for (size_t c = 0; c < shown_.size(); ++c)
+        RenderCell(static_cast<int>(c) * (CellWidth + CellSpacing), shown_[c]);
+}
+
+void TVrMatrix::RenderCell(int x, const Cell& cell)
 {
     const Glyph glyph = Font5x7(cell.ch);
+    const QRgb lit = cell.color.rgb();
+    const QRgb unlit = low_.rgb();
     for (int row = 0; row < 7; ++row) {
         for (int col = 0; col < 5; ++col) {
-            const bool lit = (glyph[static_cast<size_t>(row)] >> (4 - col)) & 1;
-            painter.fillRect(x + col * DotPitch, row * DotPitch, DotSize, DotSize, lit ? cell.color : low_);
+            const bool on = (glyph[static_cast<size_t>(row)] >> (4 - col)) & 1;
+            FillDot(x + col * DotPitch, row * DotPitch, on ? lit : unlit);
         }
+    }
+}
+
+void TVrMatrix::FillDot(int x, int y, QRgb colour)
+{
+    for (int dy = y; dy < y + DotSize && dy < image_.height(); ++dy) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(dy));
+        for (int dx = x; dx < x + DotSize && dx < image_.width(); ++dx)
+            line[dx] = colour;
     }
 }
 

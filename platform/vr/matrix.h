@@ -2,14 +2,13 @@
 // The LED dot-matrix strip: a row of cells of 5x7 dots that scrolls a Windows-1250 message from
 // right to left, with colour escapes in the text.
 #include <QColor>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-class QPainter;
 
 namespace vr {
 
@@ -71,7 +70,10 @@ private:
     void ResizeToCells();
     void UpdateTimer();
     long long CycleLength() const;
-    void PaintCell(QPainter& painter, int x, const Cell& cell) const;
+    void UpdateIfCellsChanged();
+    void RenderStrip();
+    void RenderCell(int x, const Cell& cell);
+    void FillDot(int x, int y, QRgb colour);
 
     std::string text_;
     std::vector<Char> chars_;
@@ -83,6 +85,10 @@ private:
     long long position_ = 24;   // see Step()
     bool scrolled_ = false;     // until the first step the message starts in the leftmost cell
     QTimer timer_;
+    // The dots are set pixel by pixel in an image of the strip's size, which one call puts on
+    // the screen: hundreds of small rectangles through a painter cost many times more.
+    QImage image_;
+    std::vector<Cell> shown_;   // the cells in image_, so a step that changes none repaints nothing
 };
 
 } // namespace vr
