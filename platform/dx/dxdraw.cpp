@@ -107,7 +107,26 @@ SurfaceCanvas::Glyph SurfaceCanvas::RenderGlyph(uint8_t byte) const
     painter.setFont(font_);
     painter.setPen(color_);
     painter.drawText(-glyph.left, metrics.ascent(), character);
+    painter.end();
+    FindSpans(glyph);
     return glyph;
+}
+
+void SurfaceCanvas::FindSpans(Glyph& glyph)
+{
+    const QImage& strip = glyph.strip;
+    for (int row = 0; row < strip.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(strip.constScanLine(row));
+        for (int col = 0; col < strip.width();) {
+            while (col < strip.width() && qAlpha(line[col]) == 0)
+                ++col;
+            const int begin = col;
+            while (col < strip.width() && qAlpha(line[col]) != 0)
+                ++col;
+            if (col > begin)
+                glyph.spans.push_back({row, begin, col});
+        }
+    }
 }
 
 void SurfaceCanvas::Blend(const Glyph& glyph, int x, int y)
@@ -117,14 +136,20 @@ void SurfaceCanvas::Blend(const Glyph& glyph, int x, int y)
     const int x1 = std::min(strip.width(), surface_->width() - x);
     const int y0 = std::max(0, -y);
     const int y1 = std::min(strip.height(), surface_->height() - y);
-    for (int row = y0; row < y1; ++row) {
-        const auto* src = reinterpret_cast<const QRgb*>(strip.constScanLine(row));
-        auto* dst = reinterpret_cast<QRgb*>(surface_->scanLine(y + row)) + x;
-        for (int col = x0; col < x1; ++col) {
+    const uchar* stripBits = strip.constBits();
+    const qsizetype stripStride = strip.bytesPerLine();
+    uchar* surfaceBits = surface_->bits();
+    const qsizetype surfaceStride = surface_->bytesPerLine();
+    for (const Glyph::Span& span : glyph.spans) {
+        const int row = span.row;
+        if (row < y0 || row >= y1)
+            continue;
+        const auto* src = reinterpret_cast<const QRgb*>(stripBits + row * stripStride);
+        auto* dst = reinterpret_cast<QRgb*>(surfaceBits + (y + row) * surfaceStride) + x;
+        const int end = std::min(span.end, x1);
+        for (int col = std::max(span.begin, x0); col < end; ++col) {
             const QRgb s = src[col];
             const int alpha = qAlpha(s);
-            if (alpha == 0)
-                continue;
             if (alpha == 255) {
                 dst[col] = s | 0xFF000000u;
                 continue;

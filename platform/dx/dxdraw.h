@@ -40,7 +40,13 @@ private:
         QImage strip;
         int left = 0;       // of the strip, relative to the pen position
         int advance = 0;
+        // The strip's inked pixels, row by row, so that blending skips the clear ones.
+        struct Span {
+            int row, begin, end;
+        };
+        std::vector<Span> spans;
     };
+    static void FindSpans(Glyph& glyph);
     const Glyph& GlyphOf(uint8_t byte);
     Glyph RenderGlyph(uint8_t byte) const;
     void Blend(const Glyph& glyph, int x, int y);

@@ -141,3 +141,35 @@ TEST(PlaySurface, TellsAssistiveTechnologyWhatItIs)
 }
 
 } // namespace
+
+// Text cut off at an edge shows exactly the part of the whole text that lies on the surface,
+// blended over a picture that moves with the text.
+TEST(PlaySurface, TextCutOffAtAnEdgeIsThePartOfTheWholeText)
+{
+    const auto paintPicture = [](dx::TDXDraw& draw, QPoint origin) {
+        QImage& surface = draw.Surface();
+        for (int y = 0; y < surface.height(); ++y)
+            for (int x = 0; x < surface.width(); ++x) {
+                const int px = x - origin.x() + 50;
+                const int py = y - origin.y() + 50;
+                surface.setPixel(x, y, qRgb((px * 7) & 255, (py * 11) & 255, 200));
+            }
+    };
+    const QPoint at(150, 120);
+    dx::TDXDraw whole;
+    paintPicture(whole, at);
+    WriteNumber(whole, at.x(), at.y(), "-1234567", true);
+    for (const QPoint& cut : {QPoint(-13, 40), QPoint(370, 100), QPoint(20, -7), QPoint(300, 290)}) {
+        dx::TDXDraw part;
+        paintPicture(part, cut);
+        WriteNumber(part, cut.x(), cut.y(), "-1234567", true);
+        for (int dy = -10; dy < 40; ++dy)
+            for (int dx = -20; dx < 140; ++dx) {
+                const QPoint here = cut + QPoint(dx, dy);
+                if (!part.Surface().rect().contains(here))
+                    continue;
+                ASSERT_EQ(part.Surface().pixel(here), whole.Surface().pixel(at + QPoint(dx, dy)))
+                    << cut.x() << "," << cut.y() << " at " << dx << "," << dy;
+            }
+    }
+}
