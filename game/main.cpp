@@ -57,6 +57,24 @@ void DrawItem(int item, int x, int y, int pattern)
     frmMain->DXImageListGame.Draw(frmMain->DXDraw->Surface(), item, x, y, pattern);
 }
 
+// Where the mask is opaque and as tall as the surface it hides the background wholly, so the
+// background is drawn only beside it: the same pixels for a good deal less copying.
+void DrawBackgroundBesideMask(int maskX)
+{
+    const dx::PictureList& list = frmMain->DXImageListGame;
+    QImage& surface = frmMain->DXDraw->Surface();
+    const bool hides = MaskItem < list.Count() && list.IsOpaque(MaskItem, 0)
+                       && list.Items(MaskItem).PatternRect(0).height() >= surface.height();
+    if (BackgroundItem >= list.Count() || !hides) {
+        DrawItem(BackgroundItem, 0, 0, 0);
+        return;
+    }
+    const int maskRight = maskX + list.Items(MaskItem).PatternRect(0).width();
+    list.DrawWithin(surface, BackgroundItem, 0, 0, 0, QRect(0, 0, std::max(0, maskX), surface.height()));
+    list.DrawWithin(surface, BackgroundItem, 0, 0, 0,
+                    QRect(QPoint(std::max(0, maskRight), 0), QPoint(surface.width() - 1, surface.height() - 1)));
+}
+
 void DrawTile(uint8_t kind, int x, int y)
 {
     if (kind >= 1 && kind <= 26)
@@ -513,7 +531,7 @@ void TfrmMain::SetTickCaption()
 void TfrmMain::DrawScreen()
 {
     const int A = WordOffset();
-    DrawItem(BackgroundItem, 0, 0, 0);
+    DrawBackgroundBesideMask(A - 118);
     DrawItem(MaskItem, A - 118, 0, 0);
     if (misc::LeftBinClosed)
         DrawItem(BinFullItem, A + 32, 60, 0);

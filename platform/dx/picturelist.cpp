@@ -389,12 +389,13 @@ struct Clip {
     int SrcX, SrcY, DstX, DstY, Width, Height;
 };
 
-std::optional<Clip> ClipToSurface(const QRect& pattern, int x, int y, const QImage& surface)
+// `area` lies within the surface.
+std::optional<Clip> ClipToArea(const QRect& pattern, int x, int y, const QRect& area)
 {
-    const int64_t left = std::max<int64_t>(0, -static_cast<int64_t>(x));
-    const int64_t top = std::max<int64_t>(0, -static_cast<int64_t>(y));
-    const int64_t right = std::min<int64_t>(pattern.width(), static_cast<int64_t>(surface.width()) - x);
-    const int64_t bottom = std::min<int64_t>(pattern.height(), static_cast<int64_t>(surface.height()) - y);
+    const int64_t left = std::max<int64_t>(0, int64_t{area.left()} - x);
+    const int64_t top = std::max<int64_t>(0, int64_t{area.top()} - y);
+    const int64_t right = std::min<int64_t>(pattern.width(), int64_t{area.right()} + 1 - x);
+    const int64_t bottom = std::min<int64_t>(pattern.height(), int64_t{area.bottom()} + 1 - y);
     if (left >= right || top >= bottom)
         return std::nullopt;
     return Clip{pattern.x() + static_cast<int>(left), pattern.y() + static_cast<int>(top),
@@ -447,9 +448,9 @@ void CopyOpaque(QImage& surface, const QImage& picture, const Clip& clip)
 
 // The item as it is now, pixel by pixel: for an item changed by hand since Prepare.
 void PictureList::DrawUnprepared(QImage& surface, const PictureItem& item, int x, int y,
-                                 int pattern)
+                                 int pattern, const QRect& area)
 {
-    const std::optional<Clip> clip = ClipToSurface(item.PatternRect(pattern), x, y, surface);
+    const std::optional<Clip> clip = ClipToArea(item.PatternRect(pattern), x, y, area);
     if (!clip)
         return;
     const std::optional<QRgb> key = KeyRgbOf(item.TransparentColor);
@@ -466,12 +467,27 @@ void PictureList::DrawUnprepared(QImage& surface, const PictureItem& item, int x
 
 void PictureList::Draw(QImage& surface, int index, int x, int y, int pattern) const
 {
+    DrawWithin(surface, index, x, y, pattern, surface.rect());
+}
+
+bool PictureList::IsOpaque(int index, int pattern) const
+{
+    const PreparedItem* prepared = PreparedFor(index, Items(index));
+    if (!prepared || pattern < 0 || pattern >= prepared->Patterns)
+        return false;
+    return !prepared->Keyed || prepared->PatternOpaque[static_cast<std::size_t>(pattern)];
+}
+
+void PictureList::DrawWithin(QImage& surface, int index, int x, int y, int pattern,
+                             const QRect& within) const
+{
     const PictureItem& item = Items(index);
     if (surface.depth() != 32)
         return;
+    const QRect area = within & surface.rect();
     const PreparedItem* prepared = PreparedFor(index, item);
     if (!prepared) {
-        DrawUnprepared(surface, item, x, y, pattern);
+        DrawUnprepared(surface, item, x, y, pattern, area);
         return;
     }
     if (pattern < 0 || pattern >= prepared->Patterns)
@@ -479,7 +495,7 @@ void PictureList::Draw(QImage& surface, int index, int x, int y, int pattern) co
     const QRect source(pattern % prepared->Columns * prepared->Cell.width(),
                        pattern / prepared->Columns * prepared->Cell.height(),
                        prepared->Pattern.width(), prepared->Pattern.height());
-    const std::optional<Clip> clip = ClipToSurface(source, x, y, surface);
+    const std::optional<Clip> clip = ClipToArea(source, x, y, area);
     if (!clip)
         return;
     if (!prepared->Keyed || prepared->PatternOpaque[static_cast<std::size_t>(pattern)]) {

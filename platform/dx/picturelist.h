@@ -44,6 +44,11 @@ public:
     // when Transparent, every pixel otherwise; nothing for a pattern outside the item's
     // patterns; clipped at the surface's edges. Raises EListError for a missing item.
     void Draw(QImage& surface, int index, int x, int y, int pattern) const;
+    // The same, leaving every pixel outside `within` as it is.
+    void DrawWithin(QImage& surface, int index, int x, int y, int pattern, const QRect& within) const;
+    // Whether drawing the pattern sets every pixel it covers (no pixel is left out by the colour
+    // key), so nothing drawn under it shows. Raises EListError for a missing item.
+    bool IsOpaque(int index, int pattern) const;
 
     // Prepares the items for drawing (the colour-key masks). Load does it; call again after
     // changing an item by hand (until then such an item is drawn the slow way).
@@ -81,7 +86,8 @@ private:
     static void MarkOpaquePatterns(const PictureItem& item, PreparedItem& prepared);
     static PreparedItem PrepareItem(PictureItem& item);
     const PreparedItem* PreparedFor(int index, const PictureItem& item) const;
-    static void DrawUnprepared(QImage& surface, const PictureItem& item, int x, int y, int pattern);
+    static void DrawUnprepared(QImage& surface, const PictureItem& item, int x, int y, int pattern,
+                               const QRect& area);
 
     std::vector<PictureItem> items_;
     std::vector<PreparedItem> prepared_;

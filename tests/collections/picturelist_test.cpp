@@ -232,3 +232,80 @@ TEST(Drawing, PatternsWithoutTheKeyColourAreDrawnLikeAnyOther)
                                    << "," << c.Y;
     }
 }
+
+TEST(Drawing, OpaqueIsAPatternWithoutAPixelLeftOut)
+{
+    QImage tiles(30, 15, QImage::Format_RGB32);
+    tiles.fill(qRgb(9, 9, 9));
+    tiles.setPixel(29, 14, qRgb(0, 0, 0));   // pattern 1: its last pixel in the key colour
+    struct Case {
+        std::string What;
+        bool Transparent;
+        uint32_t Colour;
+        bool Pattern0, Pattern1;
+    };
+    const std::vector<Case> cases = {
+        {"keyed black", true, 0x000000, true, false},
+        {"Transparent False", false, 0x000000, true, true},
+        {"clNone", true, 0x1FFFFFFF, true, true},
+        {"a key no pixel has", true, 0x00FF00, true, true},
+    };
+    for (const Case& c : cases) {
+        dx::PictureList list;
+        dx::PictureItem& item = list.AllItems().emplace_back(ItemOfSize(30, 15, 15, 15));
+        item.Picture = tiles;
+        item.Transparent = c.Transparent;
+        item.TransparentColor = c.Colour;
+        list.Prepare();
+        EXPECT_EQ(list.IsOpaque(0, 0), c.Pattern0) << c.What;
+        EXPECT_EQ(list.IsOpaque(0, 1), c.Pattern1) << c.What;
+        EXPECT_FALSE(list.IsOpaque(0, 2)) << c.What;
+        EXPECT_FALSE(list.IsOpaque(0, -1)) << c.What;
+    }
+    // An item changed by hand is not known to be opaque until it is prepared again.
+    dx::PictureList list;
+    list.AllItems().emplace_back(ItemOfSize(30, 15, 15, 15)).Picture = tiles;
+    list.Prepare();
+    list.Items(0).TransparentColor = 0x00FF00;
+    EXPECT_FALSE(list.IsOpaque(0, 1));
+    list.Prepare();
+    EXPECT_TRUE(list.IsOpaque(0, 1));
+}
+
+// The background drawn only beside an opaque mask, then the mask, gives the frame that the
+// whole background under the mask gives; a keyed pattern drawn within a rectangle is the
+// whole pattern's pixels inside it.
+TEST(Drawing, WithinARectangleEqualsTheWholeDrawingThere)
+{
+    dx::PictureList list;
+    dx::PictureItem& background = list.AllItems().emplace_back(ItemOfSize(400, 300, 0, 0));
+    background.Picture = Tiles(400, 300);
+    background.Transparent = false;
+    dx::PictureItem& mask = list.AllItems().emplace_back(ItemOfSize(160, 300, 0, 0));
+    mask.Picture = Tiles(160, 300);
+    mask.Transparent = false;
+    list.AllItems().emplace_back(ItemOfSize(390, 15, 15, 15)).Picture = Tiles(390, 15);
+    list.Prepare();
+    for (const int maskX : {-160, -118, -1, 0, 17, 181, 240, 399, 400}) {
+        QImage whole = Surface();
+        list.Draw(whole, 0, 0, 0, 0);
+        list.Draw(whole, 1, maskX, 0, 0);
+        QImage beside = Surface();
+        list.DrawWithin(beside, 0, 0, 0, 0, QRect(0, 0, std::max(0, maskX), 300));
+        list.DrawWithin(beside, 0, 0, 0, 0, QRect(QPoint(std::max(0, maskX + 160), 0), QPoint(399, 299)));
+        list.Draw(beside, 1, maskX, 0, 0);
+        EXPECT_EQ(beside, whole) << "mask at " << maskX;
+    }
+    const QRect within(100, 52, 9, 30);
+    for (const QPoint& at : {QPoint(95, 50), QPoint(100, 52), QPoint(104, 70), QPoint(-3, 0)}) {
+        QImage drawn = Surface();
+        list.DrawWithin(drawn, 2, at.x(), at.y(), 4, within);
+        QImage whole = Surface();
+        list.Draw(whole, 2, at.x(), at.y(), 4);
+        QImage expected = Surface();
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x)
+                expected.setPixel(x, y, whole.pixel(x, y));
+        EXPECT_EQ(drawn, expected) << at.x() << "," << at.y();
+    }
+}
