@@ -14,6 +14,10 @@ int Scaled(Sint16 axis)
 
 } // namespace
 
+// Without a joystick, a stick plugged in is looked for once a second: the devices need not be
+// asked at every input step.
+constexpr uint32_t kDeviceScanMs = 1000;
+
 TJoystick::TJoystick()
 {
     // SDL would otherwise take over SIGINT and SIGTERM; and the program has no SDL window,
@@ -43,6 +47,11 @@ void TJoystick::Update()
 // Only the joystick's own events are taken from SDL's queue; the others belong to the sound.
 void TJoystick::HandleDeviceEvents()
 {
+    const uint32_t now = SDL_GetTicks();
+    if (!device_ && scanned_ && now - lastDeviceScan_ < kDeviceScanMs)
+        return;
+    scanned_ = true;
+    lastDeviceScan_ = now;
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYDEVICEADDED, SDL_JOYDEVICEREMOVED) > 0) {

@@ -36,6 +36,8 @@ private:
     int x_ = 0;
     int y_ = 0;
     uint32_t buttons_ = 0;
+    uint32_t lastDeviceScan_ = 0;
+    bool scanned_ = false;
 };
 
 } // namespace dx

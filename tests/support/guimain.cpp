@@ -2,6 +2,7 @@
 
 #include "platform/vcl/application.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 
