@@ -2,14 +2,10 @@
 
 #include "platform/rtl/cp1250.h"
 #include "platform/rtl/errors.h"
+#include "platform/rtl/textfile.h"
 
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace dx {
@@ -415,66 +411,6 @@ void ComponentReader::ReadCollectionItems(StreamObject& owner, std::string_view 
     in_.ReadByte();
 }
 
-// ---- the file -------------------------------------------------------------------------------
-
-[[noreturn]] void RaiseOpenError(const std::string& path, const std::string& reason)
-{
-    throw rtl::EFOpenError("Cannot open file \"" + path + "\". " + reason);
-}
-
-class SharedReadFile {
-public:
-    explicit SharedReadFile(const std::string& path) : path_(path)
-    {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ < 0)
-            RaiseOpenError(path, std::strerror(errno));
-        if (::flock(fd_, LOCK_SH | LOCK_NB) != 0)
-            Fail(std::strerror(errno));
-        struct stat info{};
-        if (::fstat(fd_, &info) != 0)
-            Fail(std::strerror(errno));
-        if (S_ISDIR(info.st_mode))
-            Fail(std::strerror(EISDIR));
-        if (!S_ISREG(info.st_mode))
-            Fail("Not a regular file");
-    }
-    ~SharedReadFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    SharedReadFile(const SharedReadFile&) = delete;
-    SharedReadFile& operator=(const SharedReadFile&) = delete;
-
-    std::vector<uint8_t> ReadAll()
-    {
-        std::vector<uint8_t> bytes;
-        uint8_t buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                RaiseStreamReadError();
-            if (n == 0)
-                return bytes;
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        }
-    }
-
-private:
-    [[noreturn]] void Fail(const std::string& reason)
-    {
-        ::close(fd_);
-        fd_ = -1;
-        RaiseOpenError(path_, reason);
-    }
-
-    std::string path_;
-    int fd_ = -1;
-};
-
 } // namespace
 
 void ReadCollection(Bytes file, StreamObject& holder)
@@ -487,10 +423,9 @@ void ReadCollection(Bytes file, StreamObject& holder)
     reader.ReadChildList();
 }
 
-std::vector<uint8_t> ReadCollectionFile(const std::string& path)
+std::string ReadCollectionFile(const std::string& path)
 {
-    SharedReadFile file(path);
-    return file.ReadAll();
+    return rtl::LoadFileBytesShared(path);
 }
 
 } // namespace dx

@@ -7,11 +7,15 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace dx {
 
 using Bytes = std::span<const uint8_t>;
+
+inline Bytes AsBytes(std::string_view text)
+{
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
 
 // A read position in bytes that are all in memory. Every read is checked against the bytes
 // really there; reading past the end raises rtl::EReadError "Stream read error".
@@ -86,6 +90,6 @@ void ReadCollection(Bytes file, StreamObject& holder);
 // Opens the file for reading (others may read it meanwhile, not write it), reads it whole and
 // closes it. A file that cannot be opened raises rtl::EFOpenError
 // "Cannot open file "<path>". <reason>".
-std::vector<uint8_t> ReadCollectionFile(const std::string& path);
+std::string ReadCollectionFile(const std::string& path);
 
 } // namespace dx

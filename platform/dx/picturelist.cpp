@@ -269,11 +269,11 @@ void PictureList::Clear()
 // The items read before an error stay, prepared for drawing like a whole load's.
 void PictureList::LoadFromFile(const std::string& path)
 {
-    const std::vector<uint8_t> file = ReadCollectionFile(path);
+    const std::string file = ReadCollectionFile(path);
     Clear();
     PictureListReader reader(*this);
     try {
-        ReadCollection(file, reader);
+        ReadCollection(AsBytes(file), reader);
     } catch (...) {
         Prepare();
         throw;

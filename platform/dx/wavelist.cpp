@@ -171,11 +171,11 @@ void WaveList::Clear() { items_.clear(); }
 // The items read before an error stay, and are made playable like a whole load's.
 void WaveList::LoadFromFile(const std::string& path)
 {
-    const std::vector<uint8_t> file = ReadCollectionFile(path);
+    const std::string file = ReadCollectionFile(path);
     Clear();
     WaveListReader reader(items_);
     try {
-        ReadCollection(file, reader);
+        ReadCollection(AsBytes(file), reader);
     } catch (...) {
         if (output_)
             output_->Prepare(items_);

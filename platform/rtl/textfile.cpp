@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +30,20 @@ void RequireRegularFile(int fd, const std::string& path)
         RaiseOpenError(path, "Not a regular file");
 }
 
-std::string ReadToEnd(int fd, const std::string& path)
+// What a read that fails after the open raises.
+using ReadFailure = void (*)(const std::string& path, int error);
+
+[[noreturn]] void RaiseOpenErrorFor(const std::string& path, int error)
+{
+    RaiseOpenError(path, std::strerror(error));
+}
+
+[[noreturn]] void RaiseStreamReadError(const std::string&, int)
+{
+    throw EReadError("Stream read error");
+}
+
+std::string ReadToEnd(int fd, const std::string& path, ReadFailure fail)
 {
     std::string bytes;
     char buffer[65536];
@@ -38,7 +52,7 @@ std::string ReadToEnd(int fd, const std::string& path)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            RaiseOpenError(path, std::strerror(errno));
+            fail(path, errno);
         if (n == 0)
             return bytes;
         bytes.append(buffer, static_cast<std::size_t>(n));
@@ -65,20 +79,36 @@ std::vector<std::string> SplitLines(const std::string& bytes)
     return lines;
 }
 
-std::string LoadFileBytes(const std::string& path)
+namespace {
+
+std::string LoadWholeFile(const std::string& path, bool sharedLock, ReadFailure fail)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         RaiseOpenError(path, std::strerror(errno));
     try {
+        if (sharedLock && ::flock(fd, LOCK_SH | LOCK_NB) != 0)
+            RaiseOpenError(path, std::strerror(errno));
         RequireRegularFile(fd, path);
-        std::string bytes = ReadToEnd(fd, path);
+        std::string bytes = ReadToEnd(fd, path, fail);
         ::close(fd);
         return bytes;
     } catch (...) {
         ::close(fd);
         throw;
     }
+}
+
+} // namespace
+
+std::string LoadFileBytes(const std::string& path)
+{
+    return LoadWholeFile(path, false, RaiseOpenErrorFor);
+}
+
+std::string LoadFileBytesShared(const std::string& path)
+{
+    return LoadWholeFile(path, true, RaiseStreamReadError);
 }
 
 std::vector<std::string> LoadTextLines(const std::string& path)

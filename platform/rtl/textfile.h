@@ -15,4 +15,9 @@ std::vector<std::string> LoadTextLines(const std::string& path);
 // The whole file as bytes, with the same error.
 std::string LoadFileBytes(const std::string& path);
 
+// As LoadFileBytes, holding a shared lock while reading: others may read the file meanwhile, not
+// write it, and a file a writer holds locked raises the same open error. A read that fails after
+// the open raises EReadError "Stream read error".
+std::string LoadFileBytesShared(const std::string& path);
+
 } // namespace rtl
