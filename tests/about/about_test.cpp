@@ -205,5 +205,3 @@ TEST(ShippedHelpPage, IsCompleteAndSelfContained)
 }
 
 } // namespace
-
-int main(int argc, char** argv) { return fixture::RunTests(argc, argv); }

@@ -458,5 +458,3 @@ TEST(WholeGame, FromNewGameToTheWrittenTopList)
 }
 
 } // namespace
-
-int main(int argc, char** argv) { return fixture::RunTests(argc, argv); }

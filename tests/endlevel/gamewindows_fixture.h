@@ -4,7 +4,6 @@
 // window, the top list and the about window.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -149,23 +148,14 @@ inline void DestroyGameWindows()
     delete ProgramFolder;
 }
 
-// Tests may write below their own runtime folder only.
-inline void UsePrivateRuntimeDir()
-{
-    static QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-}
+// The windows live for the whole program: created once the application exists, before the
+// first test, and destroyed after the last.
+class GameWindows : public ::testing::Environment {
+public:
+    void SetUp() override { CreateGameWindows(); }
+    void TearDown() override { DestroyGameWindows(); }
+};
 
-inline int RunTests(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    UsePrivateRuntimeDir();
-    QApplication app(argc, argv);
-    CreateGameWindows();
-    const int result = RUN_ALL_TESTS();
-    DestroyGameWindows();
-    return result;
-}
+inline ::testing::Environment* const Windows = ::testing::AddGlobalTestEnvironment(new GameWindows);
 
 } // namespace fixture

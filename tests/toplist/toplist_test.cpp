@@ -455,5 +455,3 @@ TEST_F(Drawing, EscEnterAndTheXClose)
 }
 
 } // namespace
-
-int main(int argc, char** argv) { return fixture::RunTests(argc, argv); }
