@@ -32,6 +32,20 @@ bool LockedByAnotherProgram(int fd)
     return fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
+// Opens the file for reading and writing; a file another program holds locked is closed again
+// and raises "File access denied".
+int OpenUnlocked(const std::string& path, int extraFlags)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | extraFlags, 0666);
+    if (fd < 0)
+        RaiseInOutError(IOErrorCodeFromErrno(errno, path));
+    if (LockedByAnotherProgram(fd)) {
+        ::close(fd);
+        RaiseInOutError(AccessDenied);
+    }
+    return fd;
+}
+
 } // namespace
 
 RecordFile::RecordFile(std::string path, std::size_t recordSize)
@@ -49,14 +63,7 @@ void RecordFile::Reset()
 {
     if (fd_ >= 0)
         Close();
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        RaiseInOutError(IOErrorCodeFromErrno(errno, path_));
-    if (LockedByAnotherProgram(fd)) {
-        ::close(fd);
-        RaiseInOutError(AccessDenied);
-    }
-    fd_ = fd;
+    fd_ = OpenUnlocked(path_, 0);
 }
 
 void RecordFile::Rewrite()
@@ -64,13 +71,7 @@ void RecordFile::Rewrite()
     if (fd_ >= 0)
         Close();
     // Truncated only after the lock test, so a locked file keeps its contents.
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        RaiseInOutError(IOErrorCodeFromErrno(errno, path_));
-    if (LockedByAnotherProgram(fd)) {
-        ::close(fd);
-        RaiseInOutError(AccessDenied);
-    }
+    const int fd = OpenUnlocked(path_, O_CREAT);
     if (ftruncate(fd, 0) != 0) {
         const int err = errno;
         ::close(fd);
