@@ -43,13 +43,6 @@ void ShowWrongFormat()
         QStringLiteral("Chyba"), vcl::MB_ICONWARNING | vcl::MB_OK);
 }
 
-TLevelScoring ReadScoring(const std::string& path)
-{
-    if (rtl::FileExists(path))
-        return ReadLevelScoringFile(path);
-    return TLevelScoring{};
-}
-
 // A file of more than 907 lines holds more levels than the game keeps: the first 100 load,
 // and the file is reported as wrongly formed.
 uint8_t CountLevels(std::size_t lineCount, bool& wellFormed)
@@ -80,12 +73,12 @@ void FillLevel(TLevel& level, const std::vector<std::string>& lines, int L,
     ApplyScoring(level, scoring, L);
 }
 
-QString SummaryText(const std::string& scoringPath)
+QString SummaryText(bool scoringRead)
 {
     const QString name = rtl::ToQString(LevelSetName);
     QString text = QStringLiteral("Ze souboru \"") + name + QStringLiteral(".qvl\" bylo v pořádku načteno ") +
                    QString::number(LevelCount) + QStringLiteral(" úrovní.") + QChar('\r');
-    if (rtl::FileExists(scoringPath))
+    if (scoringRead)
         text += QStringLiteral("Dále byla ze souboru \"") + name +
                 QStringLiteral(".qvlb\" načtena pravidla bodování.");
     else
@@ -129,7 +122,9 @@ void LoadLevelSet(bool ShowInfo)
         ShowMissingLevelSet();
         return;
     }
-    const TLevelScoring scoring = ReadScoring(scoringPath);
+    // Looked for once: the summary tells what this load found.
+    const bool hasScoring = rtl::FileExists(scoringPath);
+    const TLevelScoring scoring = hasScoring ? ReadLevelScoringFile(scoringPath) : TLevelScoring{};
     const std::vector<std::string> lines = ReadScrambledText(setPath, TextScrambleByte);
 
     bool wellFormed = true;
@@ -141,7 +136,7 @@ void LoadLevelSet(bool ShowInfo)
         FillLevel(Levels[L], lines, L, scoring);
 
     if (ShowInfo)
-        vcl::Application::MessageBox(SummaryText(scoringPath), QStringLiteral("Informace"),
+        vcl::Application::MessageBox(SummaryText(hasScoring), QStringLiteral("Informace"),
                                      vcl::MB_ICONINFORMATION | vcl::MB_OK);
 }
 
