@@ -2,17 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "game/misc.h"
 #include "game/spravalevelu.h"
 #include "platform/rtl/errors.h"
 #include "platform/vcl/application.h"
 #include "shared/scrambledtext.h"
+#include "tempfolder.h"
 
 using spravalevelu::Levels;
 using spravalevelu::LevelCount;
@@ -81,18 +79,15 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
 
 class LevelSetTest : public ::testing::Test {
 protected:
-    std::filesystem::path root;
+    TempFolder root;
     std::filesystem::path levels;
     std::vector<vcl::MessageBoxRequest> boxes;
 
     void SetUp() override
     {
-        std::string dir = (std::filesystem::temp_directory_path() / "sypano-levelset-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir.data()), nullptr);
-        root = dir;
-        levels = root / "data" / "levels";
+        levels = root.Path("data/levels");
         std::filesystem::create_directories(levels);
-        misc::ProgramDir = root.string() + "/";
+        misc::ProgramDir = root.Path("");   // the folder with a trailing '/'
         spravalevelu::LevelSetName = "sada";
         for (TLevel& level : Levels)
             level = TLevel{};
@@ -106,7 +101,6 @@ protected:
     void TearDown() override
     {
         vcl::SetMessageBoxHook({});
-        std::filesystem::remove_all(root);
     }
 
     std::filesystem::path SetPath() const { return levels / (spravalevelu::LevelSetName + ".qvl"); }
