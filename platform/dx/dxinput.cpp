@@ -24,11 +24,6 @@ bool IsKeyEvent(QEvent::Type type)
 
 } // namespace
 
-int VirtualKeyOf(int qtKey, bool keypad)
-{
-    return vcl::VirtualKeyOf(qtKey, keypad);
-}
-
 TDXInput::TDXInput(QWidget* window)
     : QObject(window), window_(window), joystick_(std::make_unique<TJoystick>())
 {

@@ -49,7 +49,4 @@ private:
     std::unique_ptr<TJoystick> joystick_;
 };
 
-// Windows virtual-key code of a Qt key event, or 0.
-int VirtualKeyOf(int qtKey, bool keypad);
-
 } // namespace dx
