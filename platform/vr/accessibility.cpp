@@ -107,4 +107,10 @@ void InstallAccessibility()
     (void)installed;
 }
 
+void NotifyNameChanged(QWidget* control)
+{
+    QAccessibleEvent event(control, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace vr

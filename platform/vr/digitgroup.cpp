@@ -2,7 +2,6 @@
 
 #include "platform/vr/accessibility.h"
 
-#include <QAccessible>
 #include <QPainter>
 #include <QPolygonF>
 #include <array>
@@ -143,8 +142,7 @@ void TVrDigitGroup::Redraw() { repaint(); }
 void TVrDigitGroup::Changed()
 {
     update();
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    NotifyNameChanged(this);
 }
 
 // The value rounded to Decimals places, right-aligned in Digits cells, the point lit in the

@@ -22,8 +22,7 @@ void TVrHotImage::SetCaption(const QString& caption)
 {
     caption_ = caption;
     update();
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    NotifyNameChanged(this);
 }
 
 QString TVrHotImage::Caption() const { return caption_; }

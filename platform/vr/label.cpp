@@ -2,7 +2,6 @@
 
 #include "platform/vr/accessibility.h"
 
-#include <QAccessible>
 #include <QPainter>
 
 namespace vr {
@@ -19,8 +18,7 @@ void TVrLabel::SetCaption(const QString& caption)
 {
     caption_ = caption;
     update();
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    NotifyNameChanged(this);
 }
 
 QString TVrLabel::Caption() const { return caption_; }

@@ -6,7 +6,6 @@
 #include "platform/vr/accessibility.h"
 #include "platform/vr/font5x7.h"
 
-#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 
@@ -67,8 +66,7 @@ void TVrMatrix::SetText(const std::string& cp1250Text)
     text_ = cp1250Text;
     Parse();
     update();
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    NotifyNameChanged(this);
 }
 
 const std::string& TVrMatrix::Text() const { return text_; }
