@@ -1,12 +1,9 @@
 #include "tests/mainwindow/gamefixture.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QDir>
-#include <QFile>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 
 #include "assets/collwriter/bitmapfile.h"
 #include "assets/collwriter/collection.h"
@@ -34,18 +31,6 @@ QRgb Mask() { return qRgb(60, 60, 60); }
 } // namespace fixtureskin
 
 namespace {
-
-void App()
-{
-    static int argc = 1;
-    static char name[] = "mainwindow_test";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance())
-        return;
-    vcl::Application::Initialize(argc, argv);
-    vcl::Application::SetTitle(QStringLiteral("Talvo's Sypano"));
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-}
 
 // A picture of `patterns` solid 15 x 15 tiles side by side, or one solid picture.
 collwriter::PictureItemSpec SolidItem(const std::string& name, int width, int height,
@@ -81,11 +66,8 @@ std::vector<QRgb> Colours(int n, QRgb (*of)(int))
 
 void GameTest::SetUp()
 {
-    App();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     ASSERT_TRUE(temp_.isValid());
-    ASSERT_TRUE(runtime_.isValid());
-    QFile::setPermissions(runtime_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
     TfrmMain::SetProgramDirOverride(Dir());
     TfrmKonecLevelu::SetAnswerPause(0);
     vcl::SetMessageBoxHook([this](const vcl::MessageBoxRequest& request) {

@@ -85,6 +85,5 @@ protected:
 private:
     void CloseModalWindows();
     QTemporaryDir temp_;
-    QTemporaryDir runtime_;
     double now_ = 46000.5;
 };
