@@ -7,7 +7,6 @@
 #include "platform/vr/font5x7.h"
 
 #include <QPainter>
-#include <algorithm>
 
 namespace vr {
 namespace {
@@ -37,14 +36,6 @@ int EscapeColour(uint8_t ch)
 
 constexpr int DotPitch = 3;   // a 2 x 2 px dot and a 1 px gap: 5 x 7 dots fill the 14 x 20 cell
 constexpr int DotSize = 2;
-
-bool SameCells(const std::vector<TVrMatrix::Cell>& a, const std::vector<TVrMatrix::Cell>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const TVrMatrix::Cell& x, const TVrMatrix::Cell& y) {
-                          return x.ch == y.ch && x.color == y.color;
-                      });
-}
 
 } // namespace
 
@@ -160,7 +151,7 @@ void TVrMatrix::Step()
 
 void TVrMatrix::UpdateIfCellsChanged()
 {
-    if (!SameCells(VisibleCells(), shown_))
+    if (VisibleCells() != shown_)
         update();
 }
 

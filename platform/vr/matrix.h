@@ -47,6 +47,7 @@ public:
     struct Cell {
         uint8_t ch;
         QColor color;
+        bool operator==(const Cell&) const = default;
     };
     std::vector<Cell> VisibleCells() const;
 

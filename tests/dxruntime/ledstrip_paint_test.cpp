@@ -4,7 +4,6 @@
 #include "platform/vr/matrix.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -85,12 +84,6 @@ TEST(LedStripPaint, AStepRepaintsOnlyWhenACellChanges)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
     PaintCounter counter;
     strip.installEventFilter(&counter);
-    const auto sameCells = [](const std::vector<vr::TVrMatrix::Cell>& a,
-                              const std::vector<vr::TVrMatrix::Cell>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-            return x.ch == y.ch && x.color == y.color;
-        });
-    };
     // A message passing through, a pass's end, and a blank strip running on.
     for (const std::string text : {"AB", "A%CA", ""}) {
         strip.SetText(text);
@@ -100,7 +93,7 @@ TEST(LedStripPaint, AStepRepaintsOnlyWhenACellChanges)
             const int paints = counter.paints;
             strip.Step();
             QTest::qWait(30);
-            const bool changed = !sameCells(before, strip.VisibleCells());
+            const bool changed = before != strip.VisibleCells();
             EXPECT_EQ(counter.paints - paints, changed ? 1 : 0) << '"' << text << "\" step " << i;
         }
     }
