@@ -12,6 +12,7 @@
 #include "platform/vr/label.h"
 #include "shared/scrambledtext.h"
 #include "tests/endlevel/gamewindows_fixture.h"
+#include "tests/mainwindow/waverecorder.h"
 
 namespace {
 
@@ -67,14 +68,7 @@ Shown Read()
 int Openings = 0;
 
 // The sound effects the window starts, in order.
-class RecordingOutput : public dx::WaveOutput {
-public:
-    void Prepare(const std::vector<dx::WaveItem>&) override {}
-    void Play(int index) override { played.push_back(index); }
-    std::vector<int> played;
-};
-
-RecordingOutput Sounds;
+WaveRecorder Sounds;
 
 void GiveSoundEffects()
 {

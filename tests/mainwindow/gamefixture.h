@@ -12,20 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/dx/wavelist.h"
+#include "tests/mainwindow/waverecorder.h"
 
 struct ShownBox {
     QString text;
     QString caption;
     int flags = 0;
-};
-
-// Records the sound effects instead of playing them.
-class WaveRecorder : public dx::WaveOutput {
-public:
-    void Prepare(const std::vector<dx::WaveItem>&) override {}
-    void Play(int index) override { played.push_back(index); }
-    std::vector<int> played;
 };
 
 // The fixture skin: solid tiles, so a pixel tells which picture lies where.
