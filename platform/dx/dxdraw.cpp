@@ -41,7 +41,6 @@ void SurfaceCanvas::SetFont(const QString& family, int pointSize, bool bold)
         const FontKey& key = fonts_[i];
         if (key.pixelSize == pixelSize && key.bold == bold && key.family == family) {
             fontId_ = static_cast<int>(i);
-            font_ = key.font;
             return;
         }
     }
@@ -50,7 +49,6 @@ void SurfaceCanvas::SetFont(const QString& family, int pointSize, bool bold)
     font.setBold(bold);
     fonts_.push_back({family, pixelSize, bold, font});
     fontId_ = static_cast<int>(fonts_.size() - 1);
-    font_ = font;
 }
 
 void SurfaceCanvas::SetColor(QColor color)
@@ -94,7 +92,7 @@ const SurfaceCanvas::Glyph& SurfaceCanvas::GlyphOf(uint8_t byte)
 SurfaceCanvas::Glyph SurfaceCanvas::RenderGlyph(uint8_t byte) const
 {
     const QString character = rtl::ToQString(std::string(1, static_cast<char>(byte)));
-    const QFontMetrics metrics(font_);
+    const QFontMetrics metrics(Font());
     Glyph glyph;
     glyph.advance = metrics.horizontalAdvance(character);
     const QRect ink = metrics.boundingRect(character);
@@ -104,7 +102,7 @@ SurfaceCanvas::Glyph SurfaceCanvas::RenderGlyph(uint8_t byte) const
                          QImage::Format_ARGB32_Premultiplied);
     glyph.strip.fill(Qt::transparent);
     QPainter painter(&glyph.strip);
-    painter.setFont(font_);
+    painter.setFont(Font());
     painter.setPen(color_);
     painter.drawText(-glyph.left, metrics.ascent(), character);
     painter.end();
@@ -164,7 +162,7 @@ void SurfaceCanvas::Blend(const Glyph& glyph, int x, int y)
 
 void SurfaceCanvas::FillCell(int x, int y, int width)
 {
-    const QRect cell = QRect(x, y, width, QFontMetrics(font_).height()) & surface_->rect();
+    const QRect cell = QRect(x, y, width, QFontMetrics(Font()).height()) & surface_->rect();
     for (int row = cell.top(); row <= cell.bottom(); ++row) {
         auto* line = reinterpret_cast<QRgb*>(surface_->scanLine(row));
         std::fill(line + cell.left(), line + cell.right() + 1, kOpaqueBrush);

@@ -51,9 +51,9 @@ private:
     Glyph RenderGlyph(uint8_t byte) const;
     void Blend(const Glyph& glyph, int x, int y);
     void FillCell(int x, int y, int width);
+    const QFont& Font() const { return fonts_[static_cast<size_t>(fontId_)].font; }   // after SetFont
 
     QImage* surface_;
-    QFont font_;
     int fontId_ = -1;
     QColor color_ = Qt::black;
     bool clear_ = true;
