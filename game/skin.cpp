@@ -4,9 +4,9 @@
 #include "game/misc.h"
 #include "game/spravalevelu.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/textfile.h"
 #include "platform/vcl/application.h"
 #include "platform/vr/matrix.h"
+#include "shared/scrambledtext.h"
 
 namespace skin {
 
@@ -30,37 +30,27 @@ std::string SkinFile(const std::string& name, const char* extension)
 
 // The skin's own text file, or the standard one when the skin has none; an empty own file is
 // taken as it is.
-std::vector<std::string> ReadRawTexts()
+std::vector<std::string> ReadTexts()
 {
     const std::string own = SkinTextPath(SkinName);
     if (rtl::FileExists(own))
-        return rtl::LoadTextLines(own);
+        return ReadScrambledText(own, TextScrambleByte);
     const std::string fallback = SkinTextPath(FallbackSkin);
     if (rtl::FileExists(fallback))
-        return rtl::LoadTextLines(fallback);
+        return ReadScrambledText(fallback, TextScrambleByte);
     return {};
 }
 
-std::string Unscrambled(const std::string& line)
-{
-    std::string text = line;
-    for (char& ch : text)
-        ch = static_cast<char>(static_cast<uint8_t>(ch) ^ TextScrambleByte);
-    return text;
-}
-
-void ReplaceTexts(const std::vector<std::string>& raw)
+void ReplaceTexts(std::vector<std::string> texts)
 {
     SkinTexts.clear();
-    if (raw.empty()) {
+    if (texts.empty()) {
         SkinTexts.emplace_back(BuiltInMessage);
         SkinTextCount = 1;
         return;
     }
-    SkinTextCount = static_cast<uint8_t>(raw.size());
-    SkinTexts.reserve(raw.size());
-    for (const std::string& line : raw)
-        SkinTexts.push_back(Unscrambled(line));
+    SkinTextCount = static_cast<uint8_t>(texts.size());
+    SkinTexts = std::move(texts);
 }
 
 void StartStrip()
@@ -94,8 +84,7 @@ std::string SkinGraphicsPath(const std::string& name)
 
 void LoadSkin()
 {
-    const std::vector<std::string> raw = ReadRawTexts();
-    ReplaceTexts(raw);
+    ReplaceTexts(ReadTexts());
     StartStrip();
     LoadPictures();
 }
