@@ -8,12 +8,19 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <unistd.h>
+
+// Xlib last: its macros (None, Bool, Status, True, ...) would clash with the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -57,15 +64,81 @@ void Key(const QString& command, const QString& key)
     Xdotool({command, key});
 }
 
-// utime + stime in clock ticks, and the peak resident size in kB.
+// Watches the root window of DISPLAY for top-level windows being mapped. Made before the
+// program starts, so that its first window cannot be missed.
+class MapWatch {
+public:
+    MapWatch()
+        : display_(XOpenDisplay(nullptr))
+    {
+        if (!display_)
+            return;
+        XSelectInput(display_, XDefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, False);
+    }
+    ~MapWatch()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    MapWatch(const MapWatch&) = delete;
+    MapWatch& operator=(const MapWatch&) = delete;
+
+    bool IsOpen() const { return display_ != nullptr; }
+
+    // Milliseconds on `clock` when the first window other than an override-redirect one (a menu,
+    // a tooltip) is mapped on the root, or -1 when none is by `deadlineMs` on that clock.
+    double FirstMapMs(const QElapsedTimer& clock, qint64 deadlineMs)
+    {
+        if (!display_)
+            return -1;
+        for (;;) {
+            while (XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (event.type == MapNotify && !event.xmap.override_redirect)
+                    return double(clock.nsecsElapsed()) / 1e6;
+            }
+            const qint64 left = deadlineMs - clock.elapsed();
+            if (left <= 0)
+                return -1;
+            pollfd connection{XConnectionNumber(display_), POLLIN, 0};
+            if (poll(&connection, 1, int(left)) < 0 && errno != EINTR)
+                return -1;
+        }
+    }
+
+private:
+    Display* display_;
+};
+
+// The CPU time a process has used, in nanoseconds, and the peak resident size in kB.
+// The process's CPU-time clock is read first: the scheduler's nanosecond runtime summed over
+// all its threads, those that have already ended included (unlike /proc/PID/schedstat, which
+// is the main thread's alone, or a sum over /proc/PID/task/*/schedstat, which loses the threads
+// that ended). When that clock cannot be read, utime + stime from /proc/PID/stat, in whole
+// clock ticks (10 ms each where USER_HZ is 100).
 struct ProcessUse {
-    long long cpuTicks = 0;
+    long long clockNs = -1; // -1: the CPU-time clock could not be read
+    long long ticksNs = 0;
     long long peakKb = 0;
 };
+
+// The CPU time used from `before` to `after`, and whether it was read in nanoseconds.
+std::pair<long long, bool> CpuNsBetween(const ProcessUse& before, const ProcessUse& after)
+{
+    if (before.clockNs >= 0 && after.clockNs >= 0)
+        return {after.clockNs - before.clockNs, true};
+    return {after.ticksNs - before.ticksNs, false};
+}
 
 ProcessUse UseOf(qint64 pid)
 {
     ProcessUse use;
+    clockid_t cpuClock;
+    timespec cpu{};
+    if (clock_getcpuclockid(pid_t(pid), &cpuClock) == 0 && clock_gettime(cpuClock, &cpu) == 0)
+        use.clockNs = (long long)cpu.tv_sec * 1000000000LL + cpu.tv_nsec;
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const size_t close = content.rfind(')');
@@ -79,7 +152,7 @@ ProcessUse UseOf(qint64 pid)
             if (i == 15)
                 stime = std::stoll(field);
         }
-        use.cpuTicks = utime + stime;
+        use.ticksNs = (utime + stime) * (1000000000LL / sysconf(_SC_CLK_TCK));
     }
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
@@ -124,9 +197,12 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
         game_.setProcessEnvironment(env);
+        MapWatch maps;
+        ASSERT_TRUE(maps.IsOpen()) << "cannot open the X display " << Env("DISPLAY").toStdString();
         started_.start();
         game_.start(program, {});
         ASSERT_TRUE(game_.waitForStarted());
+        firstWindowMs_ = maps.FirstMapMs(started_, 5000);
     }
 
     void TearDown() override
@@ -141,7 +217,6 @@ protected:
     QString ReachMainWindow()
     {
         const QString about = FindWindow(QStringLiteral("O hře"), 5000);
-        firstWindowMs_ = started_.elapsed();
         if (!about.isEmpty()) {
             Focus(about);
             Key(QStringLiteral("key"), QStringLiteral("Escape"));
@@ -162,7 +237,7 @@ protected:
     QTemporaryDir runtime_;
     QProcess game_;
     QElapsedTimer started_;
-    qint64 firstWindowMs_ = 0;
+    double firstWindowMs_ = -1; // from just before the start to the first window mapped
 };
 
 } // namespace
@@ -193,22 +268,32 @@ TEST_F(X11GameTest, MeasuresALevelPlayingFor20Seconds)
     Key(QStringLiteral("key"), QStringLiteral("F2"));
     QThread::msleep(1000);
     const qint64 server = XServerPid();
+    QElapsedTimer played;
+    played.start();
     const ProcessUse gameBefore = UseOf(game_.processId());
     const ProcessUse serverBefore = server ? UseOf(server) : ProcessUse{};
     QThread::sleep(20);
     const ProcessUse gameAfter = UseOf(game_.processId());
     const ProcessUse serverAfter = server ? UseOf(server) : ProcessUse{};
-    const double hz = double(sysconf(_SC_CLK_TCK));
-    const double gameCpu = 100.0 * double(gameAfter.cpuTicks - gameBefore.cpuTicks) / hz / 20.0;
-    const double serverCpu = 100.0 * double(serverAfter.cpuTicks - serverBefore.cpuTicks) / hz / 20.0;
+    const double playedNs = double(played.nsecsElapsed());
+    const auto [gameNs, gameExact] = CpuNsBetween(gameBefore, gameAfter);
+    const auto [serverNs, serverExact] = CpuNsBetween(serverBefore, serverAfter);
+    const double gameCpu = 100.0 * double(gameNs) / playedNs;
+    const double serverCpu = 100.0 * double(serverNs) / playedNs;
+    const bool exact = gameExact && (serverExact || !server);
+    const QString firstWindow = firstWindowMs_ >= 0
+        ? QStringLiteral("first window after %1 ms").arg(firstWindowMs_, 0, 'f', 1)
+        : QStringLiteral("first window not seen within 5000 ms");
     const QString report = QStringLiteral(
-                               "first window after %1 ms\nprogram cpu %2 % of one core\nX server cpu %3 %\n"
-                               "together %4 %\nprogram peak memory %5 MB\n")
-                               .arg(firstWindowMs_)
+                               "%1\nprogram cpu %2 % of one core\nX server cpu %3 %\n"
+                               "together %4 %\nprogram peak memory %5 MB\ncpu time read %6\n")
+                               .arg(firstWindow)
                                .arg(gameCpu, 0, 'f', 3)
                                .arg(serverCpu, 0, 'f', 3)
                                .arg(gameCpu + serverCpu, 0, 'f', 3)
-                               .arg(double(gameAfter.peakKb) / 1024.0, 0, 'f', 1);
+                               .arg(double(gameAfter.peakKb) / 1024.0, 0, 'f', 1)
+                               .arg(exact ? QStringLiteral("in ns from the process CPU-time clocks")
+                                          : QStringLiteral("in clock ticks from /proc/PID/stat"));
     std::printf("%s", report.toLocal8Bit().constData());
     QFile out(OutputDir() + QStringLiteral("/x11game-measure.txt"));
     if (out.open(QIODevice::WriteOnly))
