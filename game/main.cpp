@@ -6,7 +6,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <iterator>
 #include <cstring>
 
 #include "game/About.h"
@@ -54,7 +55,7 @@ void DrawItem(int item, int x, int y, int pattern)
 {
     if (item >= frmMain->DXImageListGame.Count())
         return;
-    frmMain->DXImageListGame.Draw(frmMain->DXDraw->Surface(), item, x, y, pattern);
+    frmMain->DXDraw->Draw(frmMain->DXImageListGame, item, x, y, pattern);
 }
 
 // Where the mask is opaque and as tall as the surface it hides the background wholly, so the
@@ -62,17 +63,19 @@ void DrawItem(int item, int x, int y, int pattern)
 void DrawBackgroundBesideMask(int maskX)
 {
     const dx::PictureList& list = frmMain->DXImageListGame;
-    QImage& surface = frmMain->DXDraw->Surface();
+    dx::TDXDraw& draw = *frmMain->DXDraw;
+    constexpr int width = dx::TDXDraw::kWidth;
+    constexpr int height = dx::TDXDraw::kHeight;
     const bool hides = MaskItem < list.Count() && list.IsOpaque(MaskItem, 0)
-                       && list.Items(MaskItem).PatternRect(0).height() >= surface.height();
+                       && list.Items(MaskItem).PatternRect(0).height() >= height;
     if (BackgroundItem >= list.Count() || !hides) {
         DrawItem(BackgroundItem, 0, 0, 0);
         return;
     }
     const int maskRight = maskX + list.Items(MaskItem).PatternRect(0).width();
-    list.DrawWithin(surface, BackgroundItem, 0, 0, 0, QRect(0, 0, std::max(0, maskX), surface.height()));
-    list.DrawWithin(surface, BackgroundItem, 0, 0, 0,
-                    QRect(QPoint(std::max(0, maskRight), 0), QPoint(surface.width() - 1, surface.height() - 1)));
+    draw.DrawWithin(list, BackgroundItem, 0, 0, 0, QRect(0, 0, std::max(0, maskX), height));
+    draw.DrawWithin(list, BackgroundItem, 0, 0, 0,
+                    QRect(QPoint(std::max(0, maskRight), 0), QPoint(width - 1, height - 1)));
 }
 
 void DrawTile(uint8_t kind, int x, int y)
@@ -106,8 +109,8 @@ bool AtBinOpening(int row)
 std::string Decimal(int32_t value)
 {
     char digits[12];
-    const int n = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value));
-    return std::string(digits, static_cast<size_t>(n));
+    const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
+    return std::string(digits, end.ptr);
 }
 
 void ShowMissingBaseGraphics()

@@ -42,6 +42,12 @@ void Start()
     misc::CurrentLevel = 100;
 }
 
+void MoveOn()
+{
+    misc::FallingBlock.Row = misc::FallingBlock.Row == 0 ? 1 : 0;
+    misc::Score = misc::Score == -1234567 ? -1234517 : -1234567;
+}
+
 void Stop()
 {
     delete frmMain;

@@ -33,11 +33,33 @@ void BM_FrameCopy(benchmark::State& state)
 }
 BENCHMARK(BM_FrameCopy);
 
-// One tick and the event processing that puts its frame on the (offscreen) screen.
-void TickAndPresent()
+// One tick and the event processing that puts its frame on the (offscreen) screen, each timed
+// and its heap allocations counted.
+struct Phases {
+    double tickSeconds = 0;
+    double presentSeconds = 0;
+    uint64_t tickAllocations = 0;
+    uint64_t presentAllocations = 0;
+};
+
+void TickAndPresent(Phases* phases = nullptr)
 {
+    if (!phases) {
+        frmMain->DXTimerTimer(1);
+        QCoreApplication::processEvents();
+        return;
+    }
+    const uint64_t a0 = allocationcount::Count();
+    const auto t0 = std::chrono::steady_clock::now();
     frmMain->DXTimerTimer(1);
+    const uint64_t a1 = allocationcount::Count();
+    const auto t1 = std::chrono::steady_clock::now();
     QCoreApplication::processEvents();
+    const auto t2 = std::chrono::steady_clock::now();
+    phases->presentAllocations += allocationcount::Count() - a1;
+    phases->tickAllocations += a1 - a0;
+    phases->tickSeconds += std::chrono::duration<double>(t1 - t0).count();
+    phases->presentSeconds += std::chrono::duration<double>(t2 - t1).count();
 }
 
 double SecondsPerCopy()
@@ -54,24 +76,43 @@ double SecondsPerCopy()
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / copies;
 }
 
-void BM_BusyTick(benchmark::State& state)
+// The busy level's tick, each frame like the last (`moving` false) or with the falling block
+// one row on and a new score (`moving` true), against frame copies timed in the same run.
+void MeasureBusyTick(benchmark::State& state, bool moving)
 {
     busylevel::Start();
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 50; ++i) {
+        if (moving)
+            busylevel::MoveOn();
         TickAndPresent();   // warm up: caches, glyphs, the first paint
+    }
     const double copy = SecondsPerCopy();
-    const uint64_t allocationsBefore = allocationcount::Count();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        TickAndPresent();
-    const double tick =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-    const uint64_t allocations = allocationcount::Count() - allocationsBefore;
-    state.counters["frame_copies"] = tick / copy;
-    state.counters["allocations_per_tick"] = double(allocations) / double(state.iterations());
+    Phases phases;
+    for (auto _ : state) {
+        if (moving)
+            busylevel::MoveOn();
+        TickAndPresent(&phases);
+    }
+    const double ticks = double(state.iterations());
+    state.counters["frame_copies"] = (phases.tickSeconds + phases.presentSeconds) / ticks / copy;
+    state.counters["tick_copies"] = phases.tickSeconds / ticks / copy;
+    state.counters["present_copies"] = phases.presentSeconds / ticks / copy;
+    state.counters["tick_allocations"] = double(phases.tickAllocations) / ticks;
+    state.counters["present_allocations"] = double(phases.presentAllocations) / ticks;
     busylevel::Stop();
 }
+
+void BM_BusyTick(benchmark::State& state)
+{
+    MeasureBusyTick(state, false);
+}
 BENCHMARK(BM_BusyTick);
+
+void BM_BusyTickMoving(benchmark::State& state)
+{
+    MeasureBusyTick(state, true);
+}
+BENCHMARK(BM_BusyTickMoving);
 
 } // namespace
 

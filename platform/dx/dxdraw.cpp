@@ -1,5 +1,6 @@
 #include "platform/dx/dxdraw.h"
 
+#include "platform/dx/picturelist.h"
 #include "platform/rtl/qcp1250.h"
 
 #include <QAccessible>
@@ -29,6 +30,13 @@ uint64_t GlyphKey(int fontId, QRgb rgb, uint8_t byte)
            byte;
 }
 
+// value * factor / 255, rounded, without a division (exact for value, factor in 0..255).
+inline int Scale255(int value, int factor)
+{
+    const int v = value * factor + 128;
+    return (v + (v >> 8)) >> 8;
+}
+
 // An opaque brush is the canvas's default white.
 const QRgb kOpaqueBrush = qRgb(255, 255, 255);
 
@@ -47,7 +55,7 @@ void SurfaceCanvas::SetFont(const QString& family, int pointSize, bool bold)
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
-    fonts_.push_back({family, pixelSize, bold, font});
+    fonts_.push_back({family, pixelSize, bold, font, QFontMetrics(font).height()});
     fontId_ = static_cast<int>(fonts_.size() - 1);
 }
 
@@ -66,33 +74,73 @@ void SurfaceCanvas::Release()
     held_ = false;
 }
 
+// The text becomes a step of the frame; its bounds are those of its glyphs and, with an opaque
+// brush, of the cells the brush fills.
 void SurfaceCanvas::TextOut(int x, int y, const std::string& cp1250Text)
 {
     if (fontId_ < 0)
         SetFont(QStringLiteral("MS Sans Serif"), 8, false);
+    const QRgb rgb = color_.rgb();
+    const int height = fonts_[static_cast<size_t>(fontId_)].height;
+    QRect bounds;
     int penX = x;
     for (const char c : cp1250Text) {
-        const Glyph& glyph = GlyphOf(static_cast<uint8_t>(c));
+        const Glyph& glyph = GlyphOf(fontId_, rgb, static_cast<uint8_t>(c));
         if (!clear_)
-            FillCell(penX, y, glyph.advance);
-        Blend(glyph, penX + glyph.left, y);
+            bounds |= QRect(penX, y, glyph.advance, height);
+        bounds |= QRect(QPoint(penX + glyph.left, y), glyph.strip.size());
+        penX += glyph.advance;
+    }
+    DrawStep step;
+    step.key.kind = DrawStep::Kind::Text;
+    step.key.source = this;
+    step.key.stamp = static_cast<uint64_t>(fontId_);
+    step.key.x = x;
+    step.key.y = y;
+    step.key.color = rgb;
+    step.key.clearBrush = clear_;
+    step.bounds = Meet(bounds, surface_->rect());
+    owner_->steps_.AddText(step, cp1250Text);
+}
+
+void SurfaceCanvas::Render(const DrawStep& step, std::string_view text, const QRect& clip)
+{
+    const DrawStep::Key& key = step.key;
+    const int fontId = static_cast<int>(key.stamp);
+    const int height = fonts_[static_cast<size_t>(fontId)].height;
+    int penX = key.x;
+    for (const char c : text) {
+        const Glyph& glyph = GlyphOf(fontId, key.color, static_cast<uint8_t>(c));
+        if (!key.clearBrush)
+            FillCell(penX, key.y, glyph.advance, height, clip);
+        Blend(glyph, penX + glyph.left, key.y, clip);
         penX += glyph.advance;
     }
 }
 
-const SurfaceCanvas::Glyph& SurfaceCanvas::GlyphOf(uint8_t byte)
+const SurfaceCanvas::Glyph& SurfaceCanvas::GlyphOf(int fontId, QRgb rgb, uint8_t byte)
 {
-    const uint64_t key = GlyphKey(fontId_, color_.rgb(), byte);
-    auto found = glyphs_.find(key);
-    if (found == glyphs_.end())
-        found = glyphs_.emplace(key, RenderGlyph(byte)).first;
-    return found->second;
+    if (row_.fontId != fontId || row_.rgb != rgb) {
+        row_ = GlyphRow();
+        row_.fontId = fontId;
+        row_.rgb = rgb;
+    }
+    const Glyph*& cached = row_.glyphs[byte];
+    if (!cached) {
+        const uint64_t key = GlyphKey(fontId, rgb, byte);
+        auto found = glyphs_.find(key);
+        if (found == glyphs_.end())
+            found = glyphs_.emplace(key, RenderGlyph(fontId, rgb, byte)).first;
+        cached = &found->second;
+    }
+    return *cached;
 }
 
-SurfaceCanvas::Glyph SurfaceCanvas::RenderGlyph(uint8_t byte) const
+SurfaceCanvas::Glyph SurfaceCanvas::RenderGlyph(int fontId, QRgb rgb, uint8_t byte) const
 {
+    const QFont& font = fonts_[static_cast<size_t>(fontId)].font;
     const QString character = rtl::ToQString(std::string(1, static_cast<char>(byte)));
-    const QFontMetrics metrics(Font());
+    const QFontMetrics metrics(font);
     Glyph glyph;
     glyph.advance = metrics.horizontalAdvance(character);
     const QRect ink = metrics.boundingRect(character);
@@ -102,8 +150,8 @@ SurfaceCanvas::Glyph SurfaceCanvas::RenderGlyph(uint8_t byte) const
                          QImage::Format_ARGB32_Premultiplied);
     glyph.strip.fill(Qt::transparent);
     QPainter painter(&glyph.strip);
-    painter.setFont(Font());
-    painter.setPen(color_);
+    painter.setFont(font);
+    painter.setPen(QColor(rgb));
     painter.drawText(-glyph.left, metrics.ascent(), character);
     painter.end();
     FindSpans(glyph);
@@ -127,13 +175,16 @@ void SurfaceCanvas::FindSpans(Glyph& glyph)
     }
 }
 
-void SurfaceCanvas::Blend(const Glyph& glyph, int x, int y)
+// `clip` lies within the surface.
+void SurfaceCanvas::Blend(const Glyph& glyph, int x, int y, const QRect& clip)
 {
     const QImage& strip = glyph.strip;
-    const int x0 = std::max(0, -x);
-    const int x1 = std::min(strip.width(), surface_->width() - x);
-    const int y0 = std::max(0, -y);
-    const int y1 = std::min(strip.height(), surface_->height() - y);
+    const int x0 = std::max(0, clip.left() - x);
+    const int x1 = std::min(strip.width(), clip.right() + 1 - x);
+    const int y0 = std::max(0, clip.top() - y);
+    const int y1 = std::min(strip.height(), clip.bottom() + 1 - y);
+    if (x0 >= x1 || y0 >= y1)
+        return;
     const uchar* stripBits = strip.constBits();
     const qsizetype stripStride = strip.bytesPerLine();
     uchar* surfaceBits = surface_->bits();
@@ -154,15 +205,15 @@ void SurfaceCanvas::Blend(const Glyph& glyph, int x, int y)
             }
             const QRgb d = dst[col];
             const int keep = 255 - alpha;
-            dst[col] = qRgb(qRed(s) + qRed(d) * keep / 255, qGreen(s) + qGreen(d) * keep / 255,
-                            qBlue(s) + qBlue(d) * keep / 255);
+            dst[col] = qRgb(qRed(s) + Scale255(qRed(d), keep), qGreen(s) + Scale255(qGreen(d), keep),
+                            qBlue(s) + Scale255(qBlue(d), keep));
         }
     }
 }
 
-void SurfaceCanvas::FillCell(int x, int y, int width)
+void SurfaceCanvas::FillCell(int x, int y, int width, int height, const QRect& clip)
 {
-    const QRect cell = QRect(x, y, width, QFontMetrics(Font()).height()) & surface_->rect();
+    const QRect cell = QRect(x, y, width, height) & clip;
     for (int row = cell.top(); row <= cell.bottom(); ++row) {
         auto* line = reinterpret_cast<QRgb*>(surface_->scanLine(row));
         std::fill(line + cell.left(), line + cell.right() + 1, kOpaqueBrush);
@@ -203,7 +254,7 @@ TDXDraw::TDXDraw(QWidget* parent)
     : QWidget(parent),
       back_(kWidth, kHeight, QImage::Format_RGB32),
       front_(kWidth, kHeight, QImage::Format_RGB32),
-      canvas_(&back_)
+      canvas_(this, &back_)
 {
     InstallAccessibleFactory();
     back_.fill(Qt::black);
@@ -225,6 +276,9 @@ QSize TDXDraw::sizeHint() const
 
 QImage& TDXDraw::Surface()
 {
+    for (const DrawStep& step : steps_.Steps())
+        RenderStep(step, kWhole);
+    steps_.DropDrawn();
     return back_;
 }
 
@@ -235,7 +289,60 @@ bool TDXDraw::CanDraw() const
 
 void TDXDraw::Fill(uint32_t colorRef)
 {
-    back_.fill(qRgb(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF));
+    DrawStep step;
+    step.key.kind = DrawStep::Kind::Fill;
+    step.key.color = qRgb(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
+    step.bounds = kWhole;
+    step.opaque = true;
+    steps_.Add(step);
+}
+
+void TDXDraw::Draw(const PictureList& list, int index, int x, int y, int pattern)
+{
+    DrawWithin(list, index, x, y, pattern, kWhole);
+}
+
+void TDXDraw::DrawWithin(const PictureList& list, int index, int x, int y, int pattern, const QRect& within)
+{
+    const QRect area = Meet(within, kWhole);
+    const PictureList::DrawPlace place = list.PlaceOf(index, x, y, pattern, area);
+    DrawStep step;
+    step.key.kind = DrawStep::Kind::Picture;
+    step.key.source = &list;
+    step.key.stamp = place.Preparation;
+    step.key.index = index;
+    step.key.pattern = pattern;
+    step.key.x = x;
+    step.key.y = y;
+    step.key.within = area;
+    step.bounds = place.Bounds;
+    step.opaque = place.Opaque;
+    step.comparable = place.Preparation != 0;
+    steps_.Add(step);
+}
+
+// A list emptied since the step was drawn has nothing left to draw.
+void TDXDraw::RenderStep(const DrawStep& step, const QRect& clip)
+{
+    const QRect area = Meet(step.bounds, clip);
+    const DrawStep::Key& key = step.key;
+    switch (key.kind) {
+    case DrawStep::Kind::Fill:
+        for (int row = area.top(); row <= area.bottom(); ++row) {
+            auto* line = reinterpret_cast<QRgb*>(back_.scanLine(row));
+            std::fill(line + area.left(), line + area.right() + 1, key.color);
+        }
+        return;
+    case DrawStep::Kind::Picture: {
+        const auto* list = static_cast<const PictureList*>(key.source);
+        if (key.index < list->Count())
+            list->DrawWithin(back_, key.index, key.x, key.y, key.pattern, area);
+        return;
+    }
+    case DrawStep::Kind::Text:
+        canvas_.Render(step, steps_.TextOf(step), area);
+        return;
+    }
 }
 
 SurfaceCanvas& TDXDraw::Canvas()
@@ -249,11 +356,30 @@ void TDXDraw::SetLostForTests(bool lost)
     lost_ = lost;
 }
 
+// A lost surface loses the frame. Without a shown frame to compare with, every step is drawn
+// and the whole surface compared with the screen; otherwise only the places where the steps
+// differ are drawn anew, and only they are compared.
 void TDXDraw::Flip()
 {
-    if (!CanDraw())
+    if (!CanDraw()) {
+        steps_.Forget();
         return;
-    CopyChangedBands();
+    }
+    bands_.clear();
+    if (!steps_.HasShown()) {
+        for (const DrawStep& step : steps_.Steps())
+            RenderStep(step, kWhole);
+        CopyChangedBands(kWhole);
+    } else {
+        steps_.Changes(changes_);
+        for (const QRect& place : changes_) {
+            for (const DrawStep& step : steps_.Steps())
+                if (Overlap(step.bounds, place))
+                    RenderStep(step, place);
+            CopyChangedBands(place);
+        }
+    }
+    steps_.Shown();
     lastFlipStale_ = true;
     if (!bands_.empty())
         Repaint();
@@ -270,25 +396,27 @@ const QRegion& TDXDraw::LastFlipRegion() const
     return lastFlip_;
 }
 
-// One pass over the rows: each row that differs from the frame on screen is copied to it from
-// its first to its last changed pixel, and joins the band of the rows changed just above it.
-void TDXDraw::CopyChangedBands()
+// One pass over the rows of `area`: each row that differs from the frame on screen is copied to
+// it from its first to its last changed pixel, and joins the band of the rows changed just
+// above it.
+void TDXDraw::CopyChangedBands(const QRect& area)
 {
-    bands_.clear();
-    const int width = back_.width();
-    const size_t rowBytes = static_cast<size_t>(width) * sizeof(QRgb);
+    const size_t rowBytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
+    const uchar* backBits = back_.constBits();
+    uchar* frontBits = front_.bits();
+    const qsizetype stride = back_.bytesPerLine();
     bool inBand = false;
-    for (int y = 0; y < back_.height(); ++y) {
-        const auto* now = reinterpret_cast<const QRgb*>(back_.constScanLine(y));
-        auto* shown = reinterpret_cast<QRgb*>(front_.scanLine(y));
-        if (std::memcmp(now, shown, rowBytes) == 0) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* now = reinterpret_cast<const QRgb*>(backBits + y * stride);
+        auto* shown = reinterpret_cast<QRgb*>(frontBits + y * stride);
+        if (std::memcmp(now + area.left(), shown + area.left(), rowBytes) == 0) {
             inBand = false;
             continue;
         }
-        int first = 0;
+        int first = area.left();
         while (now[first] == shown[first])
             ++first;
-        int last = width - 1;
+        int last = area.right();
         while (now[last] == shown[last])
             --last;
         std::memcpy(shown + first, now + first, static_cast<size_t>(last - first + 1) * sizeof(QRgb));
@@ -338,6 +466,16 @@ void TDXDraw::paintEvent(QPaintEvent* event)
         const QRegion outside = event->region() - target.toAlignedRect();
         for (const QRect& rect : outside)
             painter.fillRect(rect, Qt::black);
+    }
+    if (place.scale == 1.0 && devicePixelRatioF() == 1.0) {
+        // Unscaled, each part of the repainted region is one plain copy.
+        const QPoint offset = place.offset.toPoint();
+        for (const QRect& rect : event->region()) {
+            const QRect source = Meet(rect.translated(-offset), kWhole);
+            if (!source.isEmpty())
+                painter.drawImage(source.topLeft() + offset, front_, source);
+        }
+        return;
     }
     painter.drawImage(target, front_);
 }

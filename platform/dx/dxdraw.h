@@ -1,6 +1,9 @@
 #pragma once
 // The play surface: a 400 x 300 back surface of the game's own, a text canvas on it, and the
 // flip that shows it in the window. On a scaling screen it is shown scaled by a whole factor.
+//
+// What a frame draws is kept as a list of steps and put on the back surface at the flip: only
+// where the steps differ from the frame shown before is anything drawn, compared and shown.
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -8,13 +11,19 @@
 #include <QWidget>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/dx/drawlist.h"
+
 namespace dx {
 
+class PictureList;
+class TDXDraw;
+
 // The text canvas of the back surface: font, colour, style and a clear brush; TextOut draws
-// the text with its top left corner at (x, y). While the canvas is held no picture is drawn.
+// the text with its top left corner at (x, y).
 class SurfaceCanvas {
 public:
     void SetFont(const QString& family, int pointSize, bool bold);
@@ -26,13 +35,14 @@ public:
 
 private:
     friend class TDXDraw;
-    explicit SurfaceCanvas(QImage* surface) : surface_(surface) {}
+    SurfaceCanvas(TDXDraw* owner, QImage* surface) : owner_(owner), surface_(surface) {}
 
     struct FontKey {
         QString family;
         int pixelSize;
         bool bold;
         QFont font;
+        int height;   // of a line, which an opaque brush fills
     };
     // One character rendered once in one font and colour, premultiplied ARGB; drawn by
     // blending, so the tick's numbers cost no text layout and no allocation.
@@ -47,19 +57,28 @@ private:
         std::vector<Span> spans;
     };
     static void FindSpans(Glyph& glyph);
-    const Glyph& GlyphOf(uint8_t byte);
-    Glyph RenderGlyph(uint8_t byte) const;
-    void Blend(const Glyph& glyph, int x, int y);
-    void FillCell(int x, int y, int width);
-    const QFont& Font() const { return fonts_[static_cast<size_t>(fontId_)].font; }   // after SetFont
+    const Glyph& GlyphOf(int fontId, QRgb rgb, uint8_t byte);
+    Glyph RenderGlyph(int fontId, QRgb rgb, uint8_t byte) const;
+    // Puts a recorded text step on the surface, leaving every pixel outside `clip` as it is.
+    void Render(const DrawStep& step, std::string_view text, const QRect& clip);
+    void Blend(const Glyph& glyph, int x, int y, const QRect& clip);
+    void FillCell(int x, int y, int width, int height, const QRect& clip);
 
+    TDXDraw* owner_;
     QImage* surface_;
     int fontId_ = -1;
     QColor color_ = Qt::black;
     bool clear_ = true;
     bool held_ = false;
     std::vector<FontKey> fonts_;
-    std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::unordered_map<uint64_t, Glyph> glyphs_;   // never erased from: its glyphs stay put
+    // The glyphs of the font and colour used last, by byte, found in glyphs_ as they are needed.
+    struct GlyphRow {
+        int fontId = -1;
+        QRgb rgb = 0;
+        const Glyph* glyphs[256] = {};
+    };
+    GlyphRow row_;
 };
 
 class TDXDraw : public QWidget {
@@ -67,16 +86,24 @@ class TDXDraw : public QWidget {
 public:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 300;
+    static constexpr QRect kWhole{0, 0, kWidth, kHeight};
 
     explicit TDXDraw(QWidget* parent = nullptr);
     ~TDXDraw() override;
 
-    QImage& Surface();                       // the back surface, Format_RGB32, 400 x 300
+    // The back surface, Format_RGB32, 400 x 300, with everything drawn so far on it. Whoever
+    // asks for it may write to it: the next flip then compares the whole of it with the screen.
+    QImage& Surface();
     // Whether the surface can be drawn on now (initialised and not lost).
     bool CanDraw() const;
     void Fill(uint32_t colorRef);            // $00BBGGRR
+    // Pattern p of a picture-list item with its top left pixel at (x, y), as PictureList::Draw
+    // puts it on a surface; DrawWithin leaves every pixel outside `within` as it is. Raise
+    // EListError for a missing item. The list must outlive the next flip.
+    void Draw(const PictureList& list, int index, int x, int y, int pattern);
+    void DrawWithin(const PictureList& list, int index, int x, int y, int pattern, const QRect& within);
     SurfaceCanvas& Canvas();                 // take the canvas; Release() gives it back
-    void Flip();                             // present the back surface in the window
+    void Flip();                             // present the frame in the window
 
     // Tests: make CanDraw() report false.
     void SetLostForTests(bool lost);
@@ -96,13 +123,17 @@ private:
         QPointF offset;   // of the surface's top left corner in the widget
         qreal scale;      // widget units per surface pixel
     };
+    friend class SurfaceCanvas;
     Placement PlacementNow() const;
-    void CopyChangedBands();
+    void RenderStep(const DrawStep& step, const QRect& clip);
+    void CopyChangedBands(const QRect& area);
     void Repaint();
 
     QImage back_;
     QImage front_;
     SurfaceCanvas canvas_;
+    DrawList steps_;
+    DisjointRects changes_;
     bool lost_ = false;
     // The changed rows of the last flip, in bands of consecutive rows, each as wide as its
     // changed pixels; kept between flips so a flip allocates nothing.

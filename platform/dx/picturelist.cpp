@@ -299,7 +299,10 @@ PictureItem& PictureList::Items(int index)
 
 PictureList::PreparedItem PictureList::PrepareItem(PictureItem& item)
 {
+    // Counts every preparation of every list, so a number never comes back.
+    static uint64_t preparations = 0;
     PreparedItem prepared;
+    prepared.Preparation = ++preparations;
     if (item.Picture.isNull())
         return prepared;
     if (item.Picture.format() != QImage::Format_RGB32)
@@ -476,6 +479,25 @@ bool PictureList::IsOpaque(int index, int pattern) const
     if (!prepared || pattern < 0 || pattern >= prepared->Patterns)
         return false;
     return !prepared->Keyed || prepared->PatternOpaque[static_cast<std::size_t>(pattern)];
+}
+
+PictureList::DrawPlace PictureList::PlaceOf(int index, int x, int y, int pattern, const QRect& area) const
+{
+    const PictureItem& item = Items(index);
+    const PreparedItem* prepared = PreparedFor(index, item);
+    if (!prepared) {
+        const std::optional<Clip> clip = ClipToArea(item.PatternRect(pattern), x, y, area);
+        if (!clip || item.Picture.isNull())
+            return {};
+        return {QRect(clip->DstX, clip->DstY, clip->Width, clip->Height), false, 0};
+    }
+    if (pattern < 0 || pattern >= prepared->Patterns)
+        return {};
+    const std::optional<Clip> clip = ClipToArea(QRect(QPoint(0, 0), prepared->Pattern), x, y, area);
+    if (!clip)
+        return {};
+    const bool opaque = !prepared->Keyed || prepared->PatternOpaque[static_cast<std::size_t>(pattern)];
+    return {QRect(clip->DstX, clip->DstY, clip->Width, clip->Height), opaque, prepared->Preparation};
 }
 
 void PictureList::DrawWithin(QImage& surface, int index, int x, int y, int pattern,

@@ -50,6 +50,17 @@ public:
     // key), so nothing drawn under it shows. Raises EListError for a missing item.
     bool IsOpaque(int index, int pattern) const;
 
+    // Where drawing pattern p of item `index` at (x, y) would change pixels within `area` (a
+    // part of the surface; empty when it draws nothing there), whether it sets every pixel
+    // there, and which preparation of the item it draws (a number no other preparation has;
+    // 0 for an item changed since it was prepared). Raises EListError for a missing item.
+    struct DrawPlace {
+        QRect Bounds;
+        bool Opaque = false;
+        uint64_t Preparation = 0;
+    };
+    DrawPlace PlaceOf(int index, int x, int y, int pattern, const QRect& area) const;
+
     // Prepares the items for drawing (the colour-key masks). Load does it; call again after
     // changing an item by hand (until then such an item is drawn the slow way).
     void Prepare();
@@ -68,6 +79,7 @@ private:
     };
     // What Draw needs of one item, made by Prepare from its picture and colour key.
     struct PreparedItem {
+        uint64_t Preparation = 0;          // unique to this preparation of the item
         qint64 PictureKey = 0;             // QImage::cacheKey of the picture it was made from
         std::array<int, 4> Settings{};     // PatternWidth, PatternHeight, SkipWidth, SkipHeight
         int Patterns = 0;
