@@ -17,13 +17,26 @@ std::function<TDateTime()>& ClockOverride()
     return clock;
 }
 
+// The local time zone's offset is looked up once a second: its rules change no oftener, and
+// the frame tick asks for the time 25 times a second.
+long LocalOffsetSeconds(time_t second)
+{
+    thread_local time_t lookedUp = -1;
+    thread_local long offset = 0;
+    if (second != lookedUp) {
+        tm local{};
+        localtime_r(&second, &local);
+        offset = local.tm_gmtoff;
+        lookedUp = second;
+    }
+    return offset;
+}
+
 TDateTime LocalWallClock()
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    const int64_t localSeconds = static_cast<int64_t>(now.tv_sec) + local.tm_gmtoff;
+    const int64_t localSeconds = static_cast<int64_t>(now.tv_sec) + LocalOffsetSeconds(now.tv_sec);
     const int64_t ms = localSeconds * 1000 + now.tv_nsec / 1000000;
     return MsToDateTime(ms + UnixEpochDays * 86400000);
 }

@@ -72,10 +72,22 @@ static void MapWindowsFonts()
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
+// On X11 the windows are shown through the connection, not through shared memory (unless the
+// user says otherwise): the play surface and the LED strip repaint small parts many times a
+// second, and repainting a part that shared memory showed just before waits for the X server
+// each time, where sending those few pixels over the connection waits for nothing.
+static void PreferPlainImageTransfer()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 void Application::Initialize(int& argc, char** argv)
 {
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
+        PreferPlainImageTransfer();
         ownApplication = new GuardedApplication(argc, argv);
+    }
     LoadCzechTexts(*QCoreApplication::instance());
     MapWindowsFonts();
     if (TitleText().isEmpty() && argc > 0)
