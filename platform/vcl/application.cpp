@@ -82,10 +82,24 @@ static void PreferPlainImageTransfer()
         qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
+// Assistive technology talks to the programs over the session bus. Where there is none to join
+// (no address given, no bus socket in the runtime folder), Qt's accessibility bridge would
+// launch one, and start-up would wait for it: the bridge is told at once that there is none.
+static void SkipMissingSessionBus()
+{
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 void Application::Initialize(int& argc, char** argv)
 {
     if (!QCoreApplication::instance()) {
         PreferPlainImageTransfer();
+        SkipMissingSessionBus();
         ownApplication = new GuardedApplication(argc, argv);
     }
     LoadCzechTexts(*QCoreApplication::instance());
