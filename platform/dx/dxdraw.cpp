@@ -432,13 +432,22 @@ void TDXDraw::CopyChangedBands(const QRect& area)
     }
 }
 
+// The changed parts are painted and shown at once, as a flip shows its frame: no repaint is
+// queued for the event loop to pick up.
 void TDXDraw::Repaint()
 {
     const Placement place = PlacementNow();
-    for (const QRect& band : bands_) {
-        const QRectF onWidget(place.offset + QPointF(band.topLeft()) * place.scale,
-                              QSizeF(band.size()) * place.scale);
-        update(onWidget.toAlignedRect());
+    const auto onWidget = [&place](const QRect& band) {
+        return QRectF(place.offset + QPointF(band.topLeft()) * place.scale, QSizeF(band.size()) * place.scale)
+            .toAlignedRect();
+    };
+    if (bands_.size() == 1) {
+        repaint(onWidget(bands_.front()));
+    } else {
+        repaintRegion_ = QRegion();
+        for (const QRect& band : bands_)
+            repaintRegion_ += onWidget(band);
+        repaint(repaintRegion_);
     }
     ++repaintingFlips_;
 }

@@ -138,6 +138,7 @@ private:
     // The changed rows of the last flip, in bands of consecutive rows, each as wide as its
     // changed pixels; kept between flips so a flip allocates nothing.
     std::vector<QRect> bands_;
+    QRegion repaintRegion_;
     mutable QRegion lastFlip_;
     mutable bool lastFlipStale_ = false;
     int repaintingFlips_ = 0;
