@@ -91,6 +91,10 @@ public:
     // Adds a step (one with empty bounds draws nothing and is left out). A text step brings its
     // bytes, and is marked redrawnAlways unless an opaque step of this frame already covers it.
     void Add(const DrawStep& step) { if (!step.bounds.isEmpty()) steps_.push_back(step); }
+    // A step made in place: the caller fills it in, and takes it back with DropLast when its
+    // bounds come out empty.
+    DrawStep& AddInPlace() { return steps_.emplace_back(); }
+    void DropLast() { steps_.pop_back(); }
     void AddText(const DrawStep& step, std::string_view text);
     const std::vector<DrawStep>& Steps() const { return steps_; }
     std::string_view TextOf(const DrawStep& step) const;

@@ -30,11 +30,15 @@ uint64_t GlyphKey(int fontId, QRgb rgb, uint8_t byte)
            byte;
 }
 
-// value * factor / 255, rounded, without a division (exact for value, factor in 0..255).
-inline int Scale255(int value, int factor)
+// Each colour channel of `pixel` times factor / 255, to the nearest step (a value just past a
+// half may go one below), the red and blue channels in one multiplication and green in another.
+inline QRgb Scale255(QRgb pixel, uint32_t factor)
 {
-    const int v = value * factor + 128;
-    return (v + (v >> 8)) >> 8;
+    uint32_t rb = (pixel & 0xFF00FFu) * factor;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu) + 0x800080u) >> 8) & 0xFF00FFu;
+    uint32_t g = (pixel & 0x00FF00u) * factor;
+    g = ((g + ((g >> 8) & 0x00FF00u) + 0x008000u) >> 8) & 0x00FF00u;
+    return rb | g;
 }
 
 // An opaque brush is the canvas's default white.
@@ -203,10 +207,7 @@ void SurfaceCanvas::Blend(const Glyph& glyph, int x, int y, const QRect& clip)
                 dst[col] = s | 0xFF000000u;
                 continue;
             }
-            const QRgb d = dst[col];
-            const int keep = 255 - alpha;
-            dst[col] = qRgb(qRed(s) + Scale255(qRed(d), keep), qGreen(s) + Scale255(qGreen(d), keep),
-                            qBlue(s) + Scale255(qBlue(d), keep));
+            dst[col] = (s + Scale255(dst[col], 255 - alpha)) | 0xFF000000u;
         }
     }
 }
@@ -306,7 +307,9 @@ void TDXDraw::DrawWithin(const PictureList& list, int index, int x, int y, int p
 {
     const QRect area = Meet(within, kWhole);
     const PictureList::DrawPlace place = list.PlaceOf(index, x, y, pattern, area);
-    DrawStep step;
+    if (place.Bounds.isEmpty())
+        return;
+    DrawStep& step = steps_.AddInPlace();
     step.key.kind = DrawStep::Kind::Picture;
     step.key.source = &list;
     step.key.stamp = place.Preparation;
@@ -318,7 +321,6 @@ void TDXDraw::DrawWithin(const PictureList& list, int index, int x, int y, int p
     step.bounds = place.Bounds;
     step.opaque = place.Opaque;
     step.comparable = place.Preparation != 0;
-    steps_.Add(step);
 }
 
 // A list emptied since the step was drawn has nothing left to draw.
