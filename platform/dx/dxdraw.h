@@ -98,7 +98,7 @@ public:
     bool CanDraw() const;
     void Fill(uint32_t colorRef);            // $00BBGGRR
     // Pattern p of a picture-list item with its top left pixel at (x, y), as PictureList::Draw
-    // puts it on a surface; DrawWithin leaves every pixel outside `within` as it is. Raise
+    // puts it on a surface; DrawWithin leaves every pixel outside `within` as it is. Both raise
     // EListError for a missing item. The list must outlive the next flip.
     void Draw(const PictureList& list, int index, int x, int y, int pattern);
     void DrawWithin(const PictureList& list, int index, int x, int y, int pattern, const QRect& within);
