@@ -42,13 +42,8 @@ struct Phases {
     uint64_t presentAllocations = 0;
 };
 
-void TickAndPresent(Phases* phases = nullptr)
+void TickAndPresent(Phases& phases)
 {
-    if (!phases) {
-        frmMain->DXTimerTimer(1);
-        QCoreApplication::processEvents();
-        return;
-    }
     const uint64_t a0 = allocationcount::Count();
     const auto t0 = std::chrono::steady_clock::now();
     frmMain->DXTimerTimer(1);
@@ -56,10 +51,10 @@ void TickAndPresent(Phases* phases = nullptr)
     const auto t1 = std::chrono::steady_clock::now();
     QCoreApplication::processEvents();
     const auto t2 = std::chrono::steady_clock::now();
-    phases->presentAllocations += allocationcount::Count() - a1;
-    phases->tickAllocations += a1 - a0;
-    phases->tickSeconds += std::chrono::duration<double>(t1 - t0).count();
-    phases->presentSeconds += std::chrono::duration<double>(t2 - t1).count();
+    phases.presentAllocations += allocationcount::Count() - a1;
+    phases.tickAllocations += a1 - a0;
+    phases.tickSeconds += std::chrono::duration<double>(t1 - t0).count();
+    phases.presentSeconds += std::chrono::duration<double>(t2 - t1).count();
 }
 
 double SecondsPerCopy()
@@ -81,17 +76,18 @@ double SecondsPerCopy()
 void MeasureBusyTick(benchmark::State& state, bool moving)
 {
     busylevel::Start();
+    Phases warmUp;
     for (int i = 0; i < 50; ++i) {
         if (moving)
             busylevel::MoveOn();
-        TickAndPresent();   // warm up: caches, glyphs, the first paint
+        TickAndPresent(warmUp);   // caches, glyphs, the first paint
     }
     const double copy = SecondsPerCopy();
     Phases phases;
     for (auto _ : state) {
         if (moving)
             busylevel::MoveOn();
-        TickAndPresent(&phases);
+        TickAndPresent(phases);
     }
     const double ticks = double(state.iterations());
     state.counters["frame_copies"] = (phases.tickSeconds + phases.presentSeconds) / ticks / copy;

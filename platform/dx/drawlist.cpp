@@ -72,7 +72,10 @@ std::string_view DrawList::TextOf(const DrawStep& step) const
 
 bool DrawList::SameStep(const DrawStep& now, const DrawStep& shown) const
 {
-    if (!now.comparable || !shown.comparable || !(now.key == shown.key) || now.bounds != shown.bounds)
+    if (!(now.key == shown.key) || now.bounds != shown.bounds)
+        return false;
+    // A picture item changed by hand since it was prepared may draw other pixels under the same key.
+    if (now.key.kind == DrawStep::Kind::Picture && now.key.stamp == 0)
         return false;
     return now.key.kind != DrawStep::Kind::Text
            || TextOf(now) == std::string_view(shownText_).substr(shown.textBegin, shown.textLength);

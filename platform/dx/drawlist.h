@@ -46,12 +46,11 @@ struct DrawStep {
     // pixels on the surface.
     struct Key {
         const void* source = nullptr;   // Picture: the picture list; Text: the canvas
-        uint64_t stamp = 0;             // Picture: the item as prepared; Text: the font
+        uint64_t stamp = 0;             // Picture: the item as prepared (0: changed since); Text: the font
         int32_t index = 0;              // Picture: item and pattern
         int32_t pattern = 0;
         int32_t x = 0;                  // where its top left corner stands
         int32_t y = 0;
-        QRect within;                   // Picture: the part of the surface it may draw on
         QRgb color = 0;                 // Fill, Text
         Kind kind = Kind::Fill;
         bool clearBrush = true;         // Text
@@ -61,7 +60,6 @@ struct DrawStep {
     Key key;
     QRect bounds;                 // the pixels it may change, on the surface; never empty
     bool opaque = false;          // sets every pixel of `bounds`
-    bool comparable = true;       // false: its key does not tell all it draws
     bool redrawnAlways = false;   // depends on what lies under it, and nothing opaque covers that
     uint32_t textBegin = 0;       // Text: its bytes in the list's text store
     uint32_t textLength = 0;
@@ -91,10 +89,8 @@ public:
     // Adds a step (one with empty bounds draws nothing and is left out). A text step brings its
     // bytes, and is marked redrawnAlways unless an opaque step of this frame already covers it.
     void Add(const DrawStep& step) { if (!step.bounds.isEmpty()) steps_.push_back(step); }
-    // A step made in place: the caller fills it in, and takes it back with DropLast when its
-    // bounds come out empty.
+    // A step made in place, for the caller to fill in; its bounds must not be empty.
     DrawStep& AddInPlace() { return steps_.emplace_back(); }
-    void DropLast() { steps_.pop_back(); }
     void AddText(const DrawStep& step, std::string_view text);
     const std::vector<DrawStep>& Steps() const { return steps_; }
     std::string_view TextOf(const DrawStep& step) const;

@@ -103,7 +103,7 @@ void SurfaceCanvas::TextOut(int x, int y, const std::string& cp1250Text)
     step.key.y = y;
     step.key.color = rgb;
     step.key.clearBrush = clear_;
-    step.bounds = Meet(bounds, surface_->rect());
+    step.bounds = Meet(bounds, TDXDraw::kWhole);
     owner_->steps_.AddText(step, cp1250Text);
 }
 
@@ -191,8 +191,8 @@ void SurfaceCanvas::Blend(const Glyph& glyph, int x, int y, const QRect& clip)
         return;
     const uchar* stripBits = strip.constBits();
     const qsizetype stripStride = strip.bytesPerLine();
-    uchar* surfaceBits = surface_->bits();
-    const qsizetype surfaceStride = surface_->bytesPerLine();
+    uchar* surfaceBits = owner_->back_.bits();
+    const qsizetype surfaceStride = owner_->back_.bytesPerLine();
     for (const Glyph::Span& span : glyph.spans) {
         const int row = span.row;
         if (row < y0 || row >= y1)
@@ -216,7 +216,7 @@ void SurfaceCanvas::FillCell(int x, int y, int width, int height, const QRect& c
 {
     const QRect cell = QRect(x, y, width, height) & clip;
     for (int row = cell.top(); row <= cell.bottom(); ++row) {
-        auto* line = reinterpret_cast<QRgb*>(surface_->scanLine(row));
+        auto* line = reinterpret_cast<QRgb*>(owner_->back_.scanLine(row));
         std::fill(line + cell.left(), line + cell.right() + 1, kOpaqueBrush);
     }
 }
@@ -255,7 +255,7 @@ TDXDraw::TDXDraw(QWidget* parent)
     : QWidget(parent),
       back_(kWidth, kHeight, QImage::Format_RGB32),
       front_(kWidth, kHeight, QImage::Format_RGB32),
-      canvas_(this, &back_)
+      canvas_(this)
 {
     InstallAccessibleFactory();
     back_.fill(Qt::black);
@@ -277,8 +277,7 @@ QSize TDXDraw::sizeHint() const
 
 QImage& TDXDraw::Surface()
 {
-    for (const DrawStep& step : steps_.Steps())
-        RenderStep(step, kWhole);
+    RenderAllSteps();
     steps_.DropDrawn();
     return back_;
 }
@@ -317,10 +316,14 @@ void TDXDraw::DrawWithin(const PictureList& list, int index, int x, int y, int p
     step.key.pattern = pattern;
     step.key.x = x;
     step.key.y = y;
-    step.key.within = area;
     step.bounds = place.Bounds;
     step.opaque = place.Opaque;
-    step.comparable = place.Preparation != 0;
+}
+
+void TDXDraw::RenderAllSteps()
+{
+    for (const DrawStep& step : steps_.Steps())
+        RenderStep(step, kWhole);
 }
 
 // A list emptied since the step was drawn has nothing left to draw.
@@ -369,8 +372,7 @@ void TDXDraw::Flip()
     }
     bands_.clear();
     if (!steps_.HasShown()) {
-        for (const DrawStep& step : steps_.Steps())
-            RenderStep(step, kWhole);
+        RenderAllSteps();
         CopyChangedBands(kWhole);
     } else {
         steps_.Changes(changes_);
@@ -446,10 +448,10 @@ void TDXDraw::Repaint()
     if (bands_.size() == 1) {
         repaint(onWidget(bands_.front()));
     } else {
-        repaintRegion_ = QRegion();
+        QRegion region;
         for (const QRect& band : bands_)
-            repaintRegion_ += onWidget(band);
-        repaint(repaintRegion_);
+            region += onWidget(band);
+        repaint(region);
     }
     ++repaintingFlips_;
 }

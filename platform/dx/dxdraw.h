@@ -35,7 +35,7 @@ public:
 
 private:
     friend class TDXDraw;
-    SurfaceCanvas(TDXDraw* owner, QImage* surface) : owner_(owner), surface_(surface) {}
+    explicit SurfaceCanvas(TDXDraw* owner) : owner_(owner) {}
 
     struct FontKey {
         QString family;
@@ -64,8 +64,7 @@ private:
     void Blend(const Glyph& glyph, int x, int y, const QRect& clip);
     void FillCell(int x, int y, int width, int height, const QRect& clip);
 
-    TDXDraw* owner_;
-    QImage* surface_;
+    TDXDraw* owner_;   // whose back surface it draws on
     int fontId_ = -1;
     QColor color_ = Qt::black;
     bool clear_ = true;
@@ -125,6 +124,7 @@ private:
     };
     friend class SurfaceCanvas;
     Placement PlacementNow() const;
+    void RenderAllSteps();   // every step of the frame so far, in full
     void RenderStep(const DrawStep& step, const QRect& clip);
     void CopyChangedBands(const QRect& area);
     void Repaint();
@@ -138,7 +138,6 @@ private:
     // The changed rows of the last flip, in bands of consecutive rows, each as wide as its
     // changed pixels; kept between flips so a flip allocates nothing.
     std::vector<QRect> bands_;
-    QRegion repaintRegion_;
     mutable QRegion lastFlip_;
     mutable bool lastFlipStale_ = false;
     int repaintingFlips_ = 0;

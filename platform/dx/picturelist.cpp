@@ -485,19 +485,16 @@ PictureList::DrawPlace PictureList::PlaceOf(int index, int x, int y, int pattern
 {
     const PictureItem& item = Items(index);
     const PreparedItem* prepared = PreparedFor(index, item);
-    if (!prepared) {
-        const std::optional<Clip> clip = ClipToArea(item.PatternRect(pattern), x, y, area);
-        if (!clip || item.Picture.isNull())
-            return {};
-        return {QRect(clip->DstX, clip->DstY, clip->Width, clip->Height), false, 0};
-    }
-    if (pattern < 0 || pattern >= prepared->Patterns)
-        return {};
-    const std::optional<Clip> clip = ClipToArea(QRect(QPoint(0, 0), prepared->Pattern), x, y, area);
+    QRect source;   // only its size counts
+    if (!prepared)
+        source = item.Picture.isNull() ? QRect() : item.PatternRect(pattern);
+    else if (pattern >= 0 && pattern < prepared->Patterns)
+        source = QRect(QPoint(0, 0), prepared->Pattern);
+    const std::optional<Clip> clip = ClipToArea(source, x, y, area);
     if (!clip)
         return {};
-    const bool opaque = !prepared->Keyed || prepared->PatternOpaque[static_cast<std::size_t>(pattern)];
-    return {QRect(clip->DstX, clip->DstY, clip->Width, clip->Height), opaque, prepared->Preparation};
+    const bool opaque = prepared && (!prepared->Keyed || prepared->PatternOpaque[static_cast<std::size_t>(pattern)]);
+    return {QRect(clip->DstX, clip->DstY, clip->Width, clip->Height), opaque, prepared ? prepared->Preparation : 0};
 }
 
 void PictureList::DrawWithin(QImage& surface, int index, int x, int y, int pattern,
