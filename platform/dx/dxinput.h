@@ -34,6 +34,9 @@ public:
     // Virtual-key codes held now (tests may inspect).
     bool KeyHeld(int vk) const;
 
+    // The first joystick, as the last poll read it.
+    TJoystick& Joystick() { return *joystick_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -47,7 +47,7 @@ void TJoystick::Update()
 // Only the joystick's own events are taken from SDL's queue; the others belong to the sound.
 void TJoystick::HandleDeviceEvents()
 {
-    const uint32_t now = SDL_GetTicks();
+    const uint32_t now = clock_ ? clock_() : SDL_GetTicks();
     if (!device_ && scanned_ && now - lastDeviceScan_ < kDeviceScanMs)
         return;
     scanned_ = true;

@@ -2,6 +2,8 @@
 // The first joystick, through SDL: its two axes scaled to -1000..1000 and its buttons. Without
 // SDL's joystick support or without a joystick it reads as centred with no button held.
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 struct _SDL_Joystick;
 
@@ -25,6 +27,9 @@ public:
     int Y() const { return y_; }
     bool Button(int n) const { return n >= 0 && n < 32 && (buttons_ >> n) & 1u; }
 
+    // Tests: the milliseconds that time the device scan (SDL's tick count unless set).
+    void SetClockForTests(std::function<uint32_t()> clock) { clock_ = std::move(clock); }
+
 private:
     void HandleDeviceEvents();
     void OpenFirst();
@@ -38,6 +43,7 @@ private:
     uint32_t buttons_ = 0;
     uint32_t lastDeviceScan_ = 0;
     bool scanned_ = false;
+    std::function<uint32_t()> clock_;
 };
 
 } // namespace dx

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/dx/dxinput.h"
+#include "platform/dx/joystick.h"
+#include "tests/support/virtualstick.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -119,6 +121,135 @@ TEST_F(KeyboardInput, NothingIsReadWhileTheMainWindowIsNotActive)
     Activate(main);   // still held when the game window is back in front
     EXPECT_EQ(Polled(), Only(dx::isLeft));
     Release(Qt::Key_H);
+}
+
+} // namespace
+
+// ---- The joystick ----
+
+namespace {
+
+class StickInput : protected StickPluggedInFirst, public KeyboardInput {
+protected:
+    void SetUp() override
+    {
+        if (VirtualStick::RealOnePluggedIn())
+            GTEST_SKIP() << "a real joystick is plugged in and comes first";
+        ASSERT_TRUE(stick.Attached()) << SDL_GetError();
+        KeyboardInput::SetUp();
+        input.Joystick().SetClockForTests([this] { return now; });
+    }
+
+    uint32_t now = 5000;
+};
+
+struct AxisCase {
+    bool xAxis;
+    double travel;
+    dx::TDXInputState state;   // set beyond half the travel
+};
+
+// Half way is still the dead zone; a direction counts beyond it.
+TEST_F(StickInput, ADirectionCountsBeyondHalfTheTravelOnBothSidesOfEachAxis)
+{
+    const AxisCase sides[] = {
+        {true, -1, dx::isLeft}, {true, 1, dx::isRight}, {false, -1, dx::isUp}, {false, 1, dx::isDown}};
+    for (const AxisCase& side : sides) {
+        for (const double fraction : {0.49, 0.5, 0.51, 1.0}) {
+            const double travel = side.travel * fraction;
+            SCOPED_TRACE(testing::Message() << (side.xAxis ? "X " : "Y ") << travel);
+            stick.Centre();
+            side.xAxis ? stick.X(travel) : stick.Y(travel);
+            const std::bitset<36> states = Polled();
+            const dx::TJoystick& joystick = input.Joystick();
+            EXPECT_NEAR(side.xAxis ? joystick.X() : joystick.Y(), travel * 1000, 1);
+            EXPECT_EQ(side.xAxis ? joystick.Y() : joystick.X(), 0);
+            EXPECT_EQ(states, fraction > 0.5 ? Only(side.state) : std::bitset<36>());
+        }
+    }
+    stick.X(-1);
+    stick.Y(1);
+    Polled();
+    EXPECT_EQ(input.Joystick().X(), -1000) << "the whole travel, scaled";
+    EXPECT_EQ(input.Joystick().Y(), 1000);
+}
+
+// A state is set while any of its keys is held or the stick points its way.
+TEST_F(StickInput, KeysAndStickFeedOneSetOfStates)
+{
+    Press(Qt::Key_Right);
+    stick.X(1);
+    EXPECT_EQ(Polled(), Only(dx::isRight));
+    Release(Qt::Key_Right);
+    EXPECT_EQ(Polled(), Only(dx::isRight)) << "the stick still holds it";
+    Press(Qt::Key_L);
+    stick.Centre();
+    EXPECT_EQ(Polled(), Only(dx::isRight)) << "and now the key";
+    Release(Qt::Key_L);
+    EXPECT_EQ(Polled(), std::bitset<36>());
+
+    Press(Qt::Key_H);
+    stick.Y(1);
+    std::bitset<36> both = Only(dx::isLeft);
+    both[dx::isDown] = true;
+    EXPECT_EQ(Polled(), both);
+    Release(Qt::Key_H);
+    stick.Centre();
+    EXPECT_EQ(Polled(), std::bitset<36>());
+}
+
+// The stick in use stays the one in use; when it goes, the stick that is left becomes the
+// first and steers from the same poll on.
+TEST_F(StickInput, OnlyTheFirstStickCountsAndTheOneLeftTakesOver)
+{
+    VirtualStick second;
+    ASSERT_TRUE(second.Attached());
+    second.X(1);
+    EXPECT_EQ(Polled(), std::bitset<36>()) << "the second stick is ignored";
+    stick.Y(1);
+    EXPECT_EQ(Polled(), Only(dx::isDown));
+    {
+        dx::TDXInput started{&main};   // both plugged in at the start
+        started.Poll();
+        EXPECT_EQ(started.States(), Only(dx::isDown));
+    }
+
+    stick.Unplug();
+    EXPECT_EQ(Polled(), Only(dx::isRight)) << "the second stick, now the first";
+    EXPECT_TRUE(input.Joystick().Present());
+
+    VirtualStick third;   // plugged in while one is in use: ignored
+    third.Y(-1);
+    now += 2000;
+    EXPECT_EQ(Polled(), Only(dx::isRight));
+}
+
+TEST_F(KeyboardInput, AStickPluggedInIsTakenWithinASecondAndItsDirectionGoesWithIt)
+{
+    if (VirtualStick::RealOnePluggedIn())
+        GTEST_SKIP() << "a real joystick is plugged in";
+    uint32_t now = 5000;
+    input.Joystick().SetClockForTests([&now] { return now; });
+    EXPECT_EQ(Polled(), std::bitset<36>());
+    EXPECT_FALSE(input.Joystick().Present());
+
+    VirtualStick stick;
+    stick.X(-1);
+    now += 999;
+    EXPECT_EQ(Polled(), std::bitset<36>()) << "the devices are asked once a second";
+    now += 1;
+    EXPECT_EQ(Polled(), Only(dx::isLeft));
+    EXPECT_TRUE(input.Joystick().Present());
+
+    stick.Unplug();   // while held
+    EXPECT_EQ(Polled(), std::bitset<36>()) << "released at once";
+    EXPECT_FALSE(input.Joystick().Present());
+    EXPECT_EQ(input.Joystick().X(), 0);
+
+    VirtualStick again;
+    again.Y(1);
+    now += 1000;
+    EXPECT_EQ(Polled(), Only(dx::isDown)) << "plugged in again";
 }
 
 } // namespace

@@ -5,58 +5,11 @@
 #include "game/main.h"
 #include "game/misc.h"
 #include "platform/vcl/menu.h"
-#include "tests/mainwindow/gamefixture.h"
+#include "tests/mainwindow/tickfixture.h"
 
 namespace {
 
 using namespace fixtureskin;
-
-class TickTest : public GameTest {
-protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        WriteStandardData();
-        StartUp();
-        NewGame();
-        // The tests give the ticks themselves.
-        frmMain->DXTimer->SetEnabled(false);
-        sounds.played.clear();
-    }
-
-    // Word, field and bins as a test wants them; the falling block out of the way.
-    void Stage(const std::string& word)
-    {
-        misc::CurrentWord = word;
-        misc::CurrentWordLen = static_cast<uint8_t>(word.size());
-        std::memset(misc::Board, 0, sizeof misc::Board);
-        std::memset(misc::LeftBin, 0, sizeof misc::LeftBin);
-        std::memset(misc::RightBin, 0, sizeof misc::RightBin);
-        misc::LeftBinClosed = misc::RightBinClosed = false;
-        PlaceBlock('A' - 64, 11, 0);
-    }
-    void PlaceBlock(uint8_t kind, int column, int row)
-    {
-        misc::FallingBlock = misc::TFallingBlock{kind, static_cast<int8_t>(column), static_cast<uint8_t>(row)};
-    }
-    // Two ticks: the first reads no input, the second does.
-    void InputTicks()
-    {
-        Tick();
-        Tick();
-    }
-    QRgb Pixel(int x, int y) const { return Frame().pixel(x, y); }
-    // The navy pixels of the numbers in a box.
-    QRect NavyBounds(QRect box) const
-    {
-        QRect found;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x)
-                if (Pixel(x, y) == qRgb(0, 0, 128))
-                    found |= QRect(x, y, 1, 1);
-        return found;
-    }
-};
 
 struct LayoutCase {
     std::string word;
