@@ -62,6 +62,8 @@ void TJoystick::HandleDeviceEvents()
             Close();
     }
     SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);
+    // The stick in use stays in use while others come and go; when it goes, the one that is
+    // left is the first now and steers from this read on.
     if (!device_ && SDL_NumJoysticks() > 0)
         OpenFirst();
 }

@@ -78,15 +78,9 @@ TEST_F(StickFromTheStart, ThrowsIntoTheBinsAtRowsFourAndFive)
 // One axis cannot point both ways: the stick holds left while the right key is held.
 TEST_F(StickFromTheStart, LeftOnTheStickAndRightOnTheKeysTogether)
 {
-    Stage("KOCKA");
-    PlaceBlock('A' - 64, 9, 3);
     stick.X(-1);
     Hold(Qt::Key_Right);
-    InputTicks();
-    EXPECT_EQ(misc::FallingBlock.Column, 9) << "right and back";
-    misc::Board[10][3] = 'B' - 64;
-    InputTicks();
-    EXPECT_EQ(misc::FallingBlock.Column, 8) << "right blocked: left";
+    ExpectLeftAndRightTogether();
     Release(Qt::Key_Right);
     InputTicks();
     EXPECT_EQ(misc::FallingBlock.Column, 7) << "the stick alone";

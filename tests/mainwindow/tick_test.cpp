@@ -147,15 +147,9 @@ TEST_F(TickTest, InputIsReadEverySecondTickOneColumnAtATime)
 
 TEST_F(TickTest, LeftAndRightTogether)
 {
-    Stage("KOCKA");
-    PlaceBlock('A' - 64, 9, 3);
     Hold(Qt::Key_Left);
     Hold(Qt::Key_Right);
-    InputTicks();
-    EXPECT_EQ(misc::FallingBlock.Column, 9) << "right and back";
-    misc::Board[10][3] = 'B' - 64;
-    InputTicks();
-    EXPECT_EQ(misc::FallingBlock.Column, 8) << "right blocked: left";
+    ExpectLeftAndRightTogether();
     Release(Qt::Key_Left);
     Release(Qt::Key_Right);
 }

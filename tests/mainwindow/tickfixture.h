@@ -42,6 +42,18 @@ protected:
         Tick();
         Tick();
     }
+    // With left and right held, the block goes right and back; with the move right blocked,
+    // it goes left.
+    void ExpectLeftAndRightTogether()
+    {
+        Stage("KOCKA");
+        PlaceBlock('A' - 64, 9, 3);
+        InputTicks();
+        EXPECT_EQ(misc::FallingBlock.Column, 9) << "right and back";
+        misc::Board[10][3] = 'B' - 64;
+        InputTicks();
+        EXPECT_EQ(misc::FallingBlock.Column, 8) << "right blocked: left";
+    }
     QRgb Pixel(int x, int y) const { return Frame().pixel(x, y); }
     // The navy pixels of the numbers in a box.
     QRect NavyBounds(QRect box) const
