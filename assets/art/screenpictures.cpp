@@ -118,7 +118,7 @@ void DrawTitleText(QPainter& p)
     p.setFont(small);
     p.setPen(QColor(0xe8, 0xdc, 0xff));
     p.drawText(QRect(0, 194, kTitleSize, 18), Qt::AlignCenter,
-               QStringLiteral("skládej slova z padajících písmen"));
+               QStringLiteral("skládejte slova z padajících písmen"));
 }
 
 // The word standing at the bottom, one letter still on its way into the gap.

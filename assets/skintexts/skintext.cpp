@@ -1,12 +1,14 @@
 // Builds a skin text file: UTF-8 source lines become Windows-1250 lines scrambled with the
-// game's key. A character that the code page lacks, or that the key would turn into a line end
-// or NUL, stops the build with its line number.
+// game's key. A character that the code page lacks, one that the key would turn into a line end
+// or NUL, or a colour escape that the LED strip would not show readably (ledcontrast.h) stops
+// the build with its line number.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "assets/skintexts/ledcontrast.h"
 #include "platform/rtl/cp1250.h"
 #include "platform/rtl/strtoint.h"
 #include "platform/rtl/textfile.h"
@@ -34,6 +36,9 @@ std::string ConvertLine(const std::string& utf8, size_t lineNo, uint8_t key)
     for (const char ch : bytes)
         if (IsForbiddenScrambleChar(static_cast<uint8_t>(ch), key))
             throw SourceError{where + "a character the scramble key turns into CR, LF or NUL"};
+    const std::string unreadable = skintext::UnreadableEscape(bytes);
+    if (!unreadable.empty())
+        throw SourceError{where + unreadable};
     return bytes;
 }
 

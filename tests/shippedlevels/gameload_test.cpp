@@ -59,9 +59,9 @@ TEST_F(ShippedSetLoad, FirstStandardLevelReadsAsWritten)
     spravalevelu::LevelSetName = "new";
     spravalevelu::LoadLevelSet(false);
     const TLevel& first = spravalevelu::Levels[1];
-    EXPECT_EQ(first.LevelWord, "LES");
-    EXPECT_EQ(rtl::Cp1250ToUtf8(first.Question), "Který strom roste v českých lesích nejčastěji?");
-    EXPECT_EQ(rtl::Cp1250ToUtf8(first.Answer2), "Smrk");
+    EXPECT_EQ(first.LevelWord, "MOTYL");
+    EXPECT_EQ(rtl::Cp1250ToUtf8(first.Question), "Jak se nazývá vývojové stadium motýla mezi housenkou a dospělým motýlem?");
+    EXPECT_EQ(rtl::Cp1250ToUtf8(first.Answer2), "Kukla");
     EXPECT_EQ(first.Answer4, "");
     EXPECT_EQ(first.CorrectAnswer, 2);
     EXPECT_EQ(first.AnswerPoints, 50);

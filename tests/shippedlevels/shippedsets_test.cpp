@@ -1,9 +1,11 @@
+#include "platform/rtl/cp1250.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/textfile.h"
 #include "platform/rtl/strtoint.h"
 #include "shared/levelscoring.h"
 #include "shared/scrambledtext.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -65,14 +67,52 @@ TEST(ShippedLevelSets, EveryLevelIsPlayable)
     ExpectPlayable("deti", 10);
 }
 
-TEST(ShippedLevelSets, WordsGrowThroughTheStandardSet)
+// The letters of a Windows-1250 text as the word on the field spells them: capitals without
+// diacritics, nothing else.
+std::string AsBuilt(const std::string& text)
 {
-    const std::vector<std::string> lines = ReadScrambledText(LevelsFolder() + "new.qvl", Key);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front().size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 8].size(), 12u);
-    for (std::size_t first = 0; first + 9 < lines.size(); first += 9)
-        EXPECT_LE(lines[first].size(), lines[first + 9].size()) << lines[first];
+    static const std::string withMarks = "\xC1\xC8\xCF\xC9\xCC\xCD\xD2\xD3\xD8\x8A\x8D\xDA\xD9\xDD\x8E";
+    static const std::string plain = "ACDEEINORSTUUYZ";
+    std::string letters;
+    for (const char c : rtl::AnsiUpperCase(text)) {
+        const std::size_t marked = withMarks.find(c);
+        if (marked != std::string::npos)
+            letters += plain[marked];
+        else if (c >= 'A' && c <= 'Z')
+            letters += c;
+    }
+    return letters;
+}
+
+// The quiz asks something the player has not just built, and its right answers follow no
+// pattern: every offered place is right somewhere (the fourth too) and no run of eight levels
+// repeats with a period of four levels or less.
+TEST(ShippedLevelSets, RightAnswersAreNeitherTheWordNorAPattern)
+{
+    for (const char* set : {"new", "deti"}) {
+        SCOPED_TRACE(set);
+        const std::vector<std::string> lines = ReadScrambledText(LevelsFolder() + set + ".qvl", Key);
+        std::vector<int> right;
+        bool fourOffered = false;
+        for (std::size_t first = 0; first + 7 < lines.size(); first += 9) {
+            const int r = lines[first + 6][0] - '0';
+            ASSERT_GE(r, 1);
+            ASSERT_LE(r, 4);
+            right.push_back(r);
+            fourOffered = fourOffered || !lines[first + 5].empty();
+            EXPECT_NE(AsBuilt(lines[first + 1 + static_cast<std::size_t>(r)]), AsBuilt(lines[first])) << lines[first];
+        }
+        for (int place = 1; place <= (fourOffered ? 4 : 3); ++place)
+            EXPECT_NE(std::count(right.begin(), right.end(), place), 0) << "answer " << place << " is never right";
+        for (std::size_t period = 1; period <= 4; ++period)
+            for (std::size_t start = 0; start + 8 <= right.size(); ++start) {
+                bool repeats = true;
+                for (std::size_t i = start + period; i < start + 8; ++i)
+                    repeats = repeats && right[i] == right[i - period];
+                EXPECT_FALSE(repeats) << "levels " << start + 1 << " to " << start + 8 << " repeat every " << period;
+            }
+    }
+    EXPECT_EQ(AsBuilt("Ml\xE9\xE8n\xE1 dr\xE1ha"), "MLECNADRAHA");
 }
 
 TEST(ShippedLevelSets, ScoringFilesHoldOneRecord)
