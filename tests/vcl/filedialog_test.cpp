@@ -98,7 +98,7 @@ std::string TypeIntoRealDialog(vcl::TOpenDialog& dialog, const QString& name, QS
 TEST(FileDialog, RealOpenTakesAMissingNameAndRealSaveReplacesWithoutAsking)
 {
     QTemporaryDir dir;
-    QFile existing(dir.filePath(QStringLiteral("old.qvlb")).toStdString());
+    QFile existing(dir.filePath(QStringLiteral("old.qvlb")));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();
     QString title;
