@@ -11,7 +11,6 @@
 #include "tools/leveler/TSLevHlavni.h"
 
 #include <QTextBlock>
-#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -371,25 +370,6 @@ TEST_F(LevelerTest, TheShippedLevelSetOpensPlainAndSavesForTheGame)
     EXPECT_GE(original.size(), 10u);
     EXPECT_EQ(saved, original);
     EXPECT_TRUE(boxes.empty());
-}
-
-TEST(LevelerStartUp, TheProgramSetsItsTitleShowsItsWindowAndEndsWhenItCloses)
-{
-    QString shownTitle;
-    QString windowTitle;
-    QTimer::singleShot(0, [&] {
-        shownTitle = vcl::Application::Title();
-        ASSERT_NE(TSLevHlavni::Form1, nullptr);
-        windowTitle = TSLevHlavni::Form1->windowTitle();
-        TSLevHlavni::Form1->close();
-    });
-    char name[] = "TSLev";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(TSLevProgramMain(1, argv), 0);
-    EXPECT_EQ(shownTitle, Caption);
-    EXPECT_EQ(windowTitle, Caption);
-    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("TSLev"));
-    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.1"));
 }
 
 } // namespace

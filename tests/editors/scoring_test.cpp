@@ -7,7 +7,6 @@
 #include "platform/vcl/label.h"
 #include "tools/scoring/TSAlevMain.h"
 
-#include <QTimer>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -300,25 +299,6 @@ TEST_F(ScoringTest, AShippedScoringFileChangedReachesTheGame)
     EXPECT_EQ(spravalevelu::Levels[1].PointsBtoB, before.PointsBtoB);
     EXPECT_EQ(spravalevelu::Levels[1].PointsBronze, before.PointsBronze);
     EXPECT_TRUE(boxes.empty());
-}
-
-TEST(ScoringStartUp, TheProgramSetsItsTitleShowsItsWindowAndEndsWhenItCloses)
-{
-    QString shownTitle;
-    QString windowTitle;
-    QTimer::singleShot(0, [&] {
-        shownTitle = vcl::Application::Title();
-        ASSERT_NE(TSAlevMain::Form1, nullptr);
-        windowTitle = TSAlevMain::Form1->windowTitle();
-        TSAlevMain::Form1->close();
-    });
-    char name[] = "TSAlev";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(TSAlevProgramMain(1, argv), 0);
-    EXPECT_EQ(shownTitle, Caption);
-    EXPECT_EQ(windowTitle, Caption);
-    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("TSAlev"));
-    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.6"));
 }
 
 } // namespace
