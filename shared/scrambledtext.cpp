@@ -3,22 +3,18 @@
 #include "platform/rtl/recordfile.h"
 #include "platform/rtl/textfile.h"
 
-namespace {
-
-std::string XorBytes(std::string bytes, uint8_t key)
+std::string XorText(std::string line, uint8_t key)
 {
-    for (char& c : bytes)
+    for (char& c : line)
         c = static_cast<char>(static_cast<uint8_t>(c) ^ key);
-    return bytes;
+    return line;
 }
-
-} // namespace
 
 std::vector<std::string> UnscrambleText(const std::string& bytes, uint8_t key)
 {
     std::vector<std::string> lines = rtl::SplitLines(bytes);
     for (std::string& line : lines)
-        line = XorBytes(std::move(line), key);
+        line = XorText(std::move(line), key);
     return lines;
 }
 
@@ -31,7 +27,7 @@ std::string ScrambleText(const std::vector<std::string>& lines, uint8_t key)
 {
     std::string bytes;
     for (const std::string& line : lines) {
-        bytes += XorBytes(line, key);
+        bytes += XorText(line, key);
         bytes += "\r\n";
     }
     return bytes;

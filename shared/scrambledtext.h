@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// Every byte of the line XORed with `key` (the same call scrambles and unscrambles).
+std::string XorText(std::string line, uint8_t key);
+
 // Reads the whole file, splits it as rtl::SplitLines does (CR LF, CR, LF; a NUL ends the text),
 // and XORs every byte of every line with `key`. Raises rtl::EFOpenError.
 std::vector<std::string> ReadScrambledText(const std::string& path, uint8_t key);

@@ -29,6 +29,18 @@ public:
     using Exception::Exception;
 };
 
+// "Cannot create file %s"
+class EFCreateError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// "Stream write error"
+class EWriteError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // "List index out of bounds (%d)"
 class EListError : public Exception {
 public:

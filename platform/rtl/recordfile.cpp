@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -72,7 +73,9 @@ void RecordFile::Rewrite()
         Close();
     // Truncated only after the lock test, so a locked file keeps its contents.
     const int fd = OpenUnlocked(path_, O_CREAT);
-    if (ftruncate(fd, 0) != 0) {
+    // A device (such as /dev/full) cannot be emptied and is written as it is.
+    struct stat info{};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
         const int err = errno;
         ::close(fd);
         RaiseInOutError(IOErrorCodeFromErrno(err, path_));

@@ -111,6 +111,50 @@ std::string LoadFileBytesShared(const std::string& path)
     return LoadWholeFile(path, true, RaiseStreamReadError);
 }
 
+namespace {
+
+[[noreturn]] void RaiseCreateError(const std::string& path)
+{
+    throw EFCreateError("Cannot create file " + path);
+}
+
+// Emptied only once no other program holds a lock on it, so a file in use keeps its contents.
+// A device (such as /dev/full) cannot be emptied and is written as it is.
+int CreateUnlocked(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        RaiseCreateError(path);
+    struct stat info{};
+    const bool usable = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &info) == 0 &&
+                        (!S_ISREG(info.st_mode) || ::ftruncate(fd, 0) == 0);
+    if (!usable) {
+        ::close(fd);
+        RaiseCreateError(path);
+    }
+    return fd;
+}
+
+} // namespace
+
+void SaveFileBytes(const std::string& path, const std::string& bytes)
+{
+    const int fd = CreateUnlocked(path);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            throw EWriteError("Stream write error");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        throw EWriteError("Stream write error");
+}
+
 std::vector<std::string> LoadTextLines(const std::string& path)
 {
     return SplitLines(LoadFileBytes(path));

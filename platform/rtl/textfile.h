@@ -20,4 +20,10 @@ std::string LoadFileBytes(const std::string& path);
 // the open raises EReadError "Stream read error".
 std::string LoadFileBytesShared(const std::string& path);
 
+// Creates the file, or replaces it whole, and writes the bytes, as a string list saves itself.
+// A file that cannot be created or replaced (a missing folder, no access, one that another
+// program holds locked) raises EFCreateError "Cannot create file <path>"; a write that fails
+// part-way raises EWriteError "Stream write error".
+void SaveFileBytes(const std::string& path, const std::string& bytes);
+
 } // namespace rtl

@@ -159,6 +159,10 @@ TEST(RecordFile, FullDiskIsDiskFull)
     file.Reset();
     const std::array<char, Size> record{};
     EXPECT_EQ(IOErrorOf([&] { file.Write(record.data()); }), std::make_pair(101, std::string("Disk full")));
+    // A device is written as it is, not emptied first.
+    rtl::RecordFile created("/dev/full", Size);
+    created.Rewrite();
+    EXPECT_EQ(IOErrorOf([&] { created.Write(record.data()); }), std::make_pair(101, std::string("Disk full")));
 }
 
 TEST(RecordFile, TooManyOpenFiles)

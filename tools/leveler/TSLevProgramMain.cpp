@@ -1,0 +1,6 @@
+#include "tools/leveler/TSLevHlavni.h"
+
+int main(int argc, char** argv)
+{
+    return TSLevProgramMain(argc, argv);
+}
