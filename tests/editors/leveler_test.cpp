@@ -3,6 +3,7 @@
 
 #include "game/misc.h"
 #include "game/spravalevelu.h"
+#include "platform/rtl/cp1250.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/checkbox.h"
 #include "platform/vcl/label.h"
@@ -343,8 +344,9 @@ TEST_F(LevelerTest, TheShippedLevelSetOpensPlainAndSavesForTheGame)
     Open(shipped);
     const Lines shown = MemoLines();
     ASSERT_GE(shown.size(), 8u);
-    EXPECT_EQ(shown[0], "LES");
-    EXPECT_EQ(shown[1], "Kter\xFD strom roste v \xE8" "esk\xFD" "ch les\xED" "ch nej\xE8" "ast\xECji?");
+    EXPECT_EQ(shown[0], "MOTYL");
+    EXPECT_EQ(rtl::Cp1250ToUtf8(shown[1]),
+              "Jak se nazývá vývojové stadium motýla mezi housenkou a dospělým motýlem?");
 
     std::filesystem::create_directories(Path("game/data/levels"));
     std::filesystem::copy_file(bin + "/data/levels/new.qvlb", Path("game/data/levels/new.qvlb"));
