@@ -463,10 +463,14 @@ void TfrmMain::FormCloseQuery(bool& CanClose)
             mPauzaClick();
         return;
     }
-    CanClose = false;   // until the top list is written
+    CanClose = false;   // until the top list is written, or the player quits without it
     if (misc::CurrentLevel > 0)
         KonecLevelu::otevri(emGameOver);
-    toplist::SaveTopList();
+    if (!toplist::SaveTopListAtClose()) {
+        if (wasRunning)
+            mPauzaClick();
+        return;
+    }
     CanClose = true;
 }
 
@@ -572,8 +576,10 @@ void TfrmMain::DrawWord()
     const int length = std::min<int>(misc::CurrentWordLen, static_cast<int>(misc::CurrentWord.size()));
     for (int i = 0; i < length; ++i) {
         const char ch = misc::CurrentWord[static_cast<size_t>(i)];
-        if (ch >= 'A' && ch <= 'Z')
-            DrawItem(LetterItem, A + FieldX + Cell * i, 275, ch - 'A');
+        const int x = A + FieldX + Cell * i;
+        // A word longer than the field shows what stands below the field: its last letters.
+        if (ch >= 'A' && ch <= 'Z' && x >= FieldX)
+            DrawItem(LetterItem, x, 275, ch - 'A');
     }
 }
 

@@ -124,7 +124,7 @@ void LoadLevelSet(bool ShowInfo)
     }
     // Looked for once: the summary tells what this load found.
     const bool hasScoring = rtl::FileExists(scoringPath);
-    const TLevelScoring scoring = hasScoring ? ReadLevelScoringFile(scoringPath) : TLevelScoring{};
+    const TLevelScoring scoring = hasScoring ? ReadLevelScoringFileToPlay(scoringPath) : TLevelScoring{};
     const std::vector<std::string> lines = ReadScrambledText(setPath, TextScrambleByte);
 
     bool wellFormed = true;

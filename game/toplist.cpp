@@ -1,11 +1,6 @@
 #include "game/toplist.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include <QColor>
@@ -34,9 +29,12 @@ constexpr char DefaultName[] = "anonym";
 constexpr int BackgroundItem = 1;
 constexpr int NameX = 31;
 constexpr int ScoreX = 155;
+constexpr int NameRight = ScoreX - 5;   // the last column a name is drawn in
+constexpr int RowHeight = 15;           // the smallest step between two rows
 constexpr int RowY[Rows] = {112, 128, 144, 159, 175, 191, 207, 222, 238, 254};
 constexpr int BoldRows = 3;
 constexpr int AccessDenied = 5;
+constexpr int DiskFull = 101;
 
 TTopListEntry& Row(int n) { return TopListTable[n - 1]; }
 
@@ -83,11 +81,6 @@ void ShowTable()
         frmTopList->ShowModal();
 }
 
-[[noreturn]] void RaiseFromErrno(const std::string& path)
-{
-    rtl::RaiseInOutError(rtl::IOErrorCodeFromErrno(errno, path));
-}
-
 // The existing file must be writable now, so that a read-only or locked top list fails as
 // it always has and is left untouched.
 void CheckWritable(const std::string& path)
@@ -97,49 +90,39 @@ void CheckWritable(const std::string& path)
     file.Close();
 }
 
-void SyncToDisk(const std::string& path)
+// A fresh file beside the old one, on the disk before it takes the old one's name.
+void WriteFresh(const std::string& fresh)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        RaiseFromErrno(path);
-    const bool synced = ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    if (!synced) {
-        errno = err;
-        RaiseFromErrno(path);
-    }
-}
-
-void WriteTable(const std::string& path)
-{
-    rtl::RecordFile file(path, sizeof(TopListTable));
+    rtl::RecordFile file(fresh, sizeof(TopListTable));
     file.Rewrite();
     file.Write(TopListTable);
+    file.Sync();
     file.Close();
-    SyncToDisk(path);
 }
 
-void ReplaceFile(const std::string& fresh, const std::string& path)
+// Over the old table without emptying the file first: until the one write of the whole table,
+// which lies within the file's first disk sector, the old table stands as it was.
+void WriteInPlace(const std::string& path)
 {
-    if (std::rename(fresh.c_str(), path.c_str()) != 0)
-        RaiseFromErrno(path);
+    rtl::RecordFile file(path, sizeof(TopListTable));
+    file.Reset();
+    file.Write(TopListTable);
+    file.Truncate();   // a longer file keeps the table alone
+    file.Sync();
+    file.Close();
 }
 
-std::string FolderOf(const std::string& path)
+// The folder takes no new file (no right to make one there), or no more room for one: the old
+// file's own room still takes the table.
+bool WritableInPlace(const rtl::EInOutError& e)
 {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    return e.ErrorCode == AccessDenied || e.ErrorCode == DiskFull;
 }
 
-// The new name must outlive a power cut too; a folder that cannot be synced costs nothing.
-void SyncFolder(const std::string& path)
+// The file error, with the file it concerns.
+rtl::EInOutError NamingTheFile(const rtl::EInOutError& e, const std::string& path)
 {
-    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    return rtl::EInOutError(e.ErrorCode, "Cannot write file \"" + path + "\". " + e.what());
 }
 
 } // namespace
@@ -171,32 +154,49 @@ void ReadTopList()
     file.Close();
 }
 
-// Written beside the old file and renamed over it only when complete, so a failed write
-// never leaves a damaged top list behind. A folder that takes no new file while the old file
-// is writable gets the old file written in place, as it always was.
+// Written beside the old file and renamed over it only when complete, so a failed write or a
+// kill at any moment never leaves a damaged top list behind.
 void SaveTopList()
 {
+    // 1. The path.
     const std::string path = TopListPath();
+    const std::string fresh = path + ".new";
+    // What a save cut short by a kill left behind goes first.
+    rtl::DeleteFile(fresh);
     const bool exists = rtl::FileExists(path);
     if (exists)
         CheckWritable(path);
-    const std::string fresh = path + ".new";
+    // 2.-4. The table written to the file, which then replaces the old one.
     try {
-        WriteTable(fresh);
+        WriteFresh(fresh);
     } catch (const rtl::EInOutError& e) {
-        std::remove(fresh.c_str());
-        if (!exists || e.ErrorCode != AccessDenied)
+        rtl::DeleteFile(fresh);
+        if (!exists || !WritableInPlace(e))
             throw;
-        WriteTable(path);
+        WriteInPlace(path);
         return;
     }
     try {
-        ReplaceFile(fresh, path);
+        rtl::RenameFile(fresh, path);
     } catch (...) {
-        std::remove(fresh.c_str());
+        rtl::DeleteFile(fresh);
         throw;
     }
-    SyncFolder(path);
+    rtl::SyncFolderOf(path);
+}
+
+bool SaveTopListAtClose()
+{
+    try {
+        SaveTopList();
+        return true;
+    } catch (const rtl::EInOutError& e) {
+        vcl::Application::ShowException(NamingTheFile(e, TopListPath()));
+    }
+    const int answer = vcl::Application::MessageBox(
+        QStringLiteral("TOP-List se nepodařilo uložit.\rUkončit hru i tak, bez nových zápisů?"),
+        QStringLiteral("Konec?"), vcl::MB_YESNO | vcl::MB_ICONQUESTION);
+    return answer == vcl::IDYES;
 }
 
 void EnterTopList()
@@ -271,7 +271,9 @@ void TfrmTopList::DrawTable()
         font.setBold(n <= toplist::BoldRows);
         const TTopListEntry& row = toplist::TopListTable[n - 1];
         const int y = toplist::RowY[n - 1];
-        image->TextOut(toplist::NameX, y, rtl::ToQString(toplist::NameOf(row)), font, navy);
+        // A wide name is cut short of the score column; the name itself stays whole.
+        const QRect nameBox(QPoint(toplist::NameX, y), QPoint(toplist::NameRight, y + toplist::RowHeight - 1));
+        image->TextRect(nameBox, toplist::NameX, y, rtl::ToQString(toplist::NameOf(row)), font, navy);
         image->TextOut(toplist::ScoreX, y, QString::number(row.Score), font, navy);
     }
 }

@@ -38,6 +38,9 @@ std::string TopListPath();                 // ProgramDir + "toplist.dat"
 void SetDefaultRows();                     // "anonym" with 0 in every row, all other bytes zero
 void ReadTopList();                        // what the window's creation does with the file
 void SaveTopList();
+// The save when the program closes. A table that cannot be written is named in the error box,
+// and the player chooses: quit without the new entries (true), or go back to the game.
+bool SaveTopListAtClose();
 void EnterTopList();
 int32_t TopScore();
 

@@ -1,5 +1,6 @@
 #include "shared/levelscoring.h"
 
+#include "platform/rtl/errors.h"
 #include "platform/rtl/recordfile.h"
 
 namespace {
@@ -57,14 +58,34 @@ TLevelScoring DecodeLevelScoring(const std::array<uint8_t, LevelScoringSize>& by
     return s;
 }
 
-TLevelScoring ReadLevelScoringFile(const std::string& path)
+// One record from the opened file, which is then closed.
+static TLevelScoring ReadRecord(rtl::RecordFile& file)
 {
     std::array<uint8_t, LevelScoringSize> bytes{};
-    rtl::RecordFile file(path, LevelScoringSize);
-    file.Reset();
     file.Read(bytes.data());
     file.Close();
     return DecodeLevelScoring(bytes);
+}
+
+TLevelScoring ReadLevelScoringFile(const std::string& path)
+{
+    rtl::RecordFile file(path, LevelScoringSize);
+    file.Reset();
+    return ReadRecord(file);
+}
+
+TLevelScoring ReadLevelScoringFileToPlay(const std::string& path)
+{
+    constexpr int AccessDenied = 5;
+    rtl::RecordFile file(path, LevelScoringSize);
+    try {
+        file.Reset();
+    } catch (const rtl::EInOutError& e) {
+        if (e.ErrorCode != AccessDenied)
+            throw;
+        file.Reset(rtl::FileMode::ReadOnly);
+    }
+    return ReadRecord(file);
 }
 
 void WriteLevelScoringFile(const std::string& path, const TLevelScoring& s)

@@ -31,5 +31,9 @@ TLevelScoring DecodeLevelScoring(const std::array<uint8_t, LevelScoringSize>& by
 // Raises rtl::EInOutError ("Read beyond end of file", "File access denied", ...).
 TLevelScoring ReadLevelScoringFile(const std::string& path);
 
+// What a game reads, which only reads it: as above, but a file that cannot be opened for
+// writing (write-protected, or in a read-only folder) is opened for reading alone.
+TLevelScoring ReadLevelScoringFileToPlay(const std::string& path);
+
 // Creates or empties the file and writes one record. Raises rtl::EInOutError.
 void WriteLevelScoringFile(const std::string& path, const TLevelScoring& s);

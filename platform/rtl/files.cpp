@@ -1,7 +1,13 @@
 #include "platform/rtl/files.h"
 
+#include "platform/rtl/errors.h"
+#include "platform/rtl/filesteps.h"
+
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,6 +109,33 @@ void FindClose(TSearchRec& rec)
         delete search;
     }
     rec.Handle = nullptr;
+}
+
+void RenameFile(const std::string& from, const std::string& to)
+{
+    int err = FileStepFault(FileStep::Rename, to);
+    if (err == 0 && std::rename(from.c_str(), to.c_str()) != 0)
+        err = errno;
+    if (err != 0)
+        RaiseInOutError(IOErrorCodeFromErrno(err, to));
+}
+
+bool DeleteFile(const std::string& path)
+{
+    return FileStepFault(FileStep::Delete, path) == 0 && ::unlink(path.c_str()) == 0;
+}
+
+void SyncFolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (FileStepFault(FileStep::Sync, folder) != 0)
+        return;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 std::string ExecutableDir()

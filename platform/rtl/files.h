@@ -20,6 +20,14 @@ int FindFirst(const std::string& pathPattern, TSearchRec& rec);
 int FindNext(TSearchRec& rec);
 void FindClose(TSearchRec& rec);
 
+// Gives a file a new name, in place of a file of that name; raises EInOutError.
+void RenameFile(const std::string& from, const std::string& to);
+// Removes a file, not a folder; false when there was none or it could not be removed.
+bool DeleteFile(const std::string& path);
+// The entries of the folder that holds `path` (files made, renamed or removed there) to the
+// disk itself; where the system cannot do that, nothing happens.
+void SyncFolderOf(const std::string& path);
+
 // The folder of the running executable, with a trailing '/'.
 std::string ExecutableDir();
 

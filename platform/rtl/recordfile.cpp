@@ -1,6 +1,7 @@
 #include "platform/rtl/recordfile.h"
 
 #include "platform/rtl/errors.h"
+#include "platform/rtl/filesteps.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,29 +19,34 @@ constexpr int AccessDenied = 5;
 constexpr int ReadBeyondEnd = 100;
 constexpr int DiskFull = 101;
 
-// Another program holds a lock on the file: whole-file locks (flock) or record locks (fcntl)
-// that forbid our reading and writing.
-bool LockedByAnotherProgram(int fd)
+// Another program holds a lock on the file that forbids what we open it for: a whole-file lock
+// (flock) that is exclusive, or a record lock (fcntl) that conflicts with ours; reading alone
+// is forbidden only by a write lock.
+bool LockedByAnotherProgram(int fd, FileMode mode)
 {
     if (flock(fd, LOCK_SH | LOCK_NB) != 0)
         return errno == EWOULDBLOCK;
     flock(fd, LOCK_UN);
     struct flock probe{};
-    probe.l_type = F_WRLCK;
+    probe.l_type = mode == FileMode::ReadOnly ? F_RDLCK : F_WRLCK;
     probe.l_whence = SEEK_SET;
     probe.l_start = 0;
     probe.l_len = 0;
     return fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
-// Opens the file for reading and writing; a file another program holds locked is closed again
-// and raises "File access denied".
-int OpenUnlocked(const std::string& path, int extraFlags)
+// Opens the file; a file another program holds locked is closed again and raises
+// "File access denied".
+int OpenUnlocked(const std::string& path, FileStep step, FileMode mode, int extraFlags)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | extraFlags, 0666);
+    const int fault = FileStepFault(step, path);
+    if (fault != 0)
+        RaiseInOutError(IOErrorCodeFromErrno(fault, path));
+    const int access = mode == FileMode::ReadOnly ? O_RDONLY : O_RDWR;
+    const int fd = ::open(path.c_str(), access | O_CLOEXEC | extraFlags, 0666);
     if (fd < 0)
         RaiseInOutError(IOErrorCodeFromErrno(errno, path));
-    if (LockedByAnotherProgram(fd)) {
+    if (LockedByAnotherProgram(fd, mode)) {
         ::close(fd);
         RaiseInOutError(AccessDenied);
     }
@@ -60,33 +66,44 @@ RecordFile::~RecordFile()
         ::close(fd_);
 }
 
-void RecordFile::Reset()
+void RecordFile::Fail(int err) const
+{
+    RaiseInOutError(IOErrorCodeFromErrno(err, path_));
+}
+
+void RecordFile::Reset(FileMode mode)
 {
     if (fd_ >= 0)
         Close();
-    fd_ = OpenUnlocked(path_, 0);
+    fd_ = OpenUnlocked(path_, mode == FileMode::ReadOnly ? FileStep::OpenReadOnly : FileStep::OpenReadWrite,
+                       mode, 0);
 }
 
 void RecordFile::Rewrite()
 {
     if (fd_ >= 0)
         Close();
-    // Truncated only after the lock test, so a locked file keeps its contents.
-    const int fd = OpenUnlocked(path_, O_CREAT);
-    // A device (such as /dev/full) cannot be emptied and is written as it is.
+    // Emptied only after the lock test, so a locked file keeps its contents. A device (such as
+    // /dev/full) cannot be emptied and is written as it is.
+    fd_ = OpenUnlocked(path_, FileStep::Create, FileMode::ReadWrite, O_CREAT);
     struct stat info{};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
-        const int err = errno;
-        ::close(fd);
-        RaiseInOutError(IOErrorCodeFromErrno(err, path_));
+    if (fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode))
+        return;
+    try {
+        Truncate();
+    } catch (...) {
+        ::close(fd_);
+        fd_ = -1;
+        throw;
     }
-    fd_ = fd;
 }
 
 void RecordFile::Read(void* record)
 {
     if (fd_ < 0)
         RaiseInOutError(FileNotOpen);
+    if (const int fault = FileStepFault(FileStep::Read, path_))
+        Fail(fault);
     auto* out = static_cast<char*>(record);
     std::size_t done = 0;
     while (done < recordSize_) {
@@ -94,7 +111,7 @@ void RecordFile::Read(void* record)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            RaiseInOutError(IOErrorCodeFromErrno(errno, path_));
+            Fail(errno);
         if (n == 0)
             RaiseInOutError(ReadBeyondEnd);
         done += static_cast<std::size_t>(n);
@@ -105,6 +122,8 @@ void RecordFile::Write(const void* record)
 {
     if (fd_ < 0)
         RaiseInOutError(FileNotOpen);
+    if (const int fault = FileStepFault(FileStep::Write, path_))
+        Fail(fault);
     const auto* in = static_cast<const char*>(record);
     std::size_t done = 0;
     while (done < recordSize_) {
@@ -112,11 +131,32 @@ void RecordFile::Write(const void* record)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            RaiseInOutError(IOErrorCodeFromErrno(errno, path_));
+            Fail(errno);
         if (n == 0)
             RaiseInOutError(DiskFull);
         done += static_cast<std::size_t>(n);
     }
+}
+
+void RecordFile::Truncate()
+{
+    if (fd_ < 0)
+        RaiseInOutError(FileNotOpen);
+    if (const int fault = FileStepFault(FileStep::Truncate, path_))
+        Fail(fault);
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0 || ::ftruncate(fd_, at) != 0)
+        Fail(errno);
+}
+
+void RecordFile::Sync()
+{
+    if (fd_ < 0)
+        RaiseInOutError(FileNotOpen);
+    if (const int fault = FileStepFault(FileStep::Sync, path_))
+        Fail(fault);
+    if (::fsync(fd_) != 0)
+        Fail(errno);
 }
 
 void RecordFile::Close()
@@ -125,8 +165,12 @@ void RecordFile::Close()
         RaiseInOutError(FileNotOpen);
     const int fd = fd_;
     fd_ = -1;
+    if (const int fault = FileStepFault(FileStep::Close, path_)) {
+        ::close(fd);
+        Fail(fault);
+    }
     if (::close(fd) != 0 && errno != EINTR)
-        RaiseInOutError(IOErrorCodeFromErrno(errno, path_));
+        Fail(errno);
 }
 
 } // namespace rtl

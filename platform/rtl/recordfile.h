@@ -1,10 +1,13 @@
 #pragma once
 // A file of fixed-size records, opened for reading and writing (so a write-protected or locked
-// file fails with "File access denied"). Every step raises EInOutError on failure.
+// file fails with "File access denied"), or for reading alone where a reader asks for that.
+// Every step raises EInOutError on failure, and passes the file-step hook first (filesteps.h).
 #include <cstddef>
 #include <string>
 
 namespace rtl {
+
+enum class FileMode { ReadWrite, ReadOnly };
 
 class RecordFile {
 public:
@@ -13,17 +16,22 @@ public:
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    void Reset();                        // open an existing file for reading and writing
+    // Opens an existing file at its start, for reading and writing unless told otherwise.
+    void Reset(FileMode mode = FileMode::ReadWrite);
     void Rewrite();                      // create the file, or empty it, for reading and writing
     // Reads one record. A short file: the bytes present are read into the start of `record`,
     // then "Read beyond end of file" (100) is raised.
     void Read(void* record);
     // Writes one record; fewer bytes written raises "Disk full" (101).
     void Write(const void* record);
+    void Truncate();                     // cuts the file at the current position
+    void Sync();                         // the written records to the disk itself
     void Close();                        // raises on a failed close
     bool IsOpen() const { return fd_ >= 0; }
 
 private:
+    [[noreturn]] void Fail(int err) const;
+
     std::string path_;
     std::size_t recordSize_;
     int fd_ = -1;

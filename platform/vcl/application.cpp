@@ -2,6 +2,7 @@
 
 #include "platform/rtl/qcp1250.h"
 #include "platform/vcl/environment.h"
+#include "platform/vcl/startupmessages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -78,7 +79,9 @@ void Application::Initialize(int& argc, char** argv)
     if (!QCoreApplication::instance()) {
         PreferPlainImageTransfer();
         SkipMissingSessionBus();
+        HoldStartupMessages(argc > 0 ? argv[0] : nullptr);
         ownApplication = new GuardedApplication(argc, argv);
+        PassStartupMessages();
     }
     LoadCzechTexts(*QCoreApplication::instance());
     MapWindowsFonts();

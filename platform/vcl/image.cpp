@@ -37,9 +37,21 @@ bool TImage::HasBitmap() const { return isBitmap_; }
 
 void TImage::TextOut(int x, int y, const QString& text, const QFont& font, QColor color)
 {
+    DrawText(nullptr, x, y, text, font, color);
+}
+
+void TImage::TextRect(const QRect& clip, int x, int y, const QString& text, const QFont& font, QColor color)
+{
+    DrawText(&clip, x, y, text, font, color);
+}
+
+void TImage::DrawText(const QRect* clip, int x, int y, const QString& text, const QFont& font, QColor color)
+{
     if (!isBitmap_)
         throw rtl::Exception("Can only modify an image if it contains a bitmap");
     QPainter painter(&PictureForDrawing());
+    if (clip)
+        painter.setClipRect(*clip);
     painter.setFont(font);
     painter.setPen(color);
     painter.setBackgroundMode(Qt::TransparentMode);

@@ -25,11 +25,15 @@ public:
     // Draws text on the picture in the font and colour, bold, with a clear brush. Raises
     // rtl::Exception "Can only modify an image if it contains a bitmap" when it is not a bitmap.
     void TextOut(int x, int y, const QString& text, const QFont& font, QColor color);
+    // The same, with nothing drawn outside `clip`.
+    void TextRect(const QRect& clip, int x, int y, const QString& text, const QFont& font, QColor color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void DrawText(const QRect* clip, int x, int y, const QString& text, const QFont& font, QColor color);
+
     QImage picture_;
     bool isBitmap_ = true;
 };

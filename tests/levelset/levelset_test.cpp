@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "game/misc.h"
 #include "game/spravalevelu.h"
 #include "platform/rtl/errors.h"
+#include "platform/rtl/filesteps.h"
 #include "platform/vcl/application.h"
 #include "shared/scrambledtext.h"
 #include "tempfolder.h"
@@ -329,16 +334,47 @@ TEST_F(LevelSetTest, UnreadableScoringFileEndsTheLoadBeforeAnyChange)
         expectUnchanged();
     }
 
-    // A file that cannot be opened for writing, even by root: an executable that is running.
-    std::filesystem::remove(ScoringPath());
-    std::filesystem::create_symlink(std::filesystem::read_symlink("/proc/self/exe"), ScoringPath());
+    // A file that cannot be read either: another program holds it locked.
+    WriteScoring(TLevelScoring{});
+    const int other = ::open(ScoringPath().c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
     try {
         LoadLevelSet(true);
         ADD_FAILURE() << "no error";
     } catch (const rtl::EInOutError& e) {
         EXPECT_EQ(std::string(e.what()), "File access denied");
     }
+    ::close(other);
     expectUnchanged();
+}
+
+// The game only reads the scoring file: one that cannot be opened for writing (a game
+// installed in a read-only folder) is read all the same, and the game can start.
+TEST_F(LevelSetTest, ScoringFileThatCannotBeWrittenIsRead)
+{
+    WriteSet(Set({Level("NOVA")}));
+    // Even root cannot open a running executable for writing.
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    std::filesystem::create_symlink(exe, ScoringPath());
+    EXPECT_THROW(ReadLevelScoringFile(ScoringPath()), rtl::EInOutError) << "the scoring editor's own rule";
+    ASSERT_NO_THROW(LoadLevelSet(false));
+    std::array<uint8_t, LevelScoringSize> head{};
+    std::ifstream(exe, std::ios::binary).read(reinterpret_cast<char*>(head.data()), head.size());
+    const TLevelScoring fromExe = DecodeLevelScoring(head);
+    EXPECT_EQ(LevelCount, 1);
+    EXPECT_EQ(Levels[1].PointsPerBlock, fromExe.PointsPerBlock);
+    EXPECT_EQ(Levels[1].PointsBronze, fromExe.PointsBronze);
+
+    // A read-only file system refuses every open for writing.
+    std::filesystem::remove(ScoringPath());
+    TLevelScoring s;
+    s.PointsGold = 1234;
+    WriteScoring(s);
+    rtl::SetFileStepHook([](rtl::FileStep step, const std::string&) { return step == rtl::FileStep::OpenReadWrite ? EROFS : 0; });
+    EXPECT_NO_THROW(LoadLevelSet(false));
+    rtl::SetFileStepHook({});
+    EXPECT_EQ(Levels[1].PointsGold, 1234);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(LevelSetTest, ScoringFileReachesEveryLevel)

@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "game/About.h"
 #include "game/KonecLevelu.h"
@@ -197,14 +200,51 @@ TEST_F(CommandTest, CloseAnsweredYesEndsTheGameWritesTheTopListAndCloses)
     EXPECT_EQ(QFileInfo(topList).size(), 280);
 }
 
-TEST_F(CommandTest, ATopListThatCannotBeWrittenKeepsTheWindowOpen)
+// The top list cannot be written (here another program holds it locked, which holds for root
+// too): the error names the file, and the player chooses between quitting without the new
+// entries and going back to the game; the file stays as it was.
+TEST_F(CommandTest, ATopListThatCannotBeWrittenLetsThePlayerQuitOrGoBack)
 {
-    QDir().mkpath(QString::fromStdString(Dir() + "toplist.dat"));
-    answer = [](const ShownBox& box) { return box.caption == QStringLiteral("Konec?") ? int(vcl::IDYES) : int(vcl::IDOK); };
-    EXPECT_FALSE(frmMain->close());
-    EXPECT_TRUE(frmMain->isVisible());
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].caption, Title) << "the file error in the default error box";
+    const std::string path = Dir() + "toplist.dat";
+    const QByteArray before(280, '\x07');
+    const QString quitAnyway = QStringLiteral("TOP-List se nepodařilo uložit.\rUkončit hru i tak, bez nových zápisů?");
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit);
+        {
+            QFile file(QString::fromStdString(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(before);
+        }
+        const int lock = ::open(path.c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        boxes.clear();
+        Press(Qt::Key_F2);
+        answer = [&](const ShownBox& box) {
+            if (box.text == quitAnyway)
+                return int(quit ? vcl::IDYES : vcl::IDNO);
+            return box.text == CloseQuestion ? int(vcl::IDYES) : int(vcl::IDOK);
+        };
+        EXPECT_EQ(frmMain->close(), quit);
+        ::close(lock);
+
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_EQ(boxes[1].text, QStringLiteral("Cannot write file \"%1\". File access denied.").arg(QString::fromStdString(path)));
+        EXPECT_EQ(boxes[1].caption, Title) << "the default error box";
+        EXPECT_EQ(boxes[1].flags, vcl::MB_OK | vcl::MB_ICONERROR);
+        EXPECT_EQ(boxes[2].text, quitAnyway);
+        EXPECT_EQ(boxes[2].caption, QStringLiteral("Konec?"));
+        EXPECT_EQ(boxes[2].flags, vcl::MB_YESNO | vcl::MB_ICONQUESTION);
+        EXPECT_EQ(frmMain->isVisible(), !quit);
+        EXPECT_EQ(misc::CurrentLevel, 0) << "the game has ended";
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        if (!quit) {
+            EXPECT_FALSE(frmMain->mPauza->Checked()) << "back in the game, not paused";
+            EXPECT_EQ(frmMain->windowTitle(), Title);
+            EXPECT_TRUE(frmMain->mtrxText->AutoScroll());
+        }
+    }
 }
 
 TEST_F(CommandTest, NovyLevelWinsTheRunningLevelAndDoesNothingWithoutAGame)

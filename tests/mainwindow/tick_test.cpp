@@ -60,6 +60,21 @@ TEST_F(TickTest, TheScreenStandsAtTheLayoutsPlacesForEveryWordLength)
     }
 }
 
+// A word longer than the field: what stands below the field's twelve columns is drawn, its
+// last twelve letters, and nothing left of the field.
+TEST_F(TickTest, AWordLongerThanTheFieldIsDrawnWithinTheField)
+{
+    const std::string word = "ABCDEFGHIJKLMN";
+    Stage(word);
+    Tick();
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(Pixel(42 + 15 * i, 275), Letter(word[2 + i] - 'A')) << "column " << i;
+    for (int y = 275; y < 290; ++y)
+        for (int x = 0; x < 42; ++x)
+            for (int letter = 0; letter < 26; ++letter)
+                ASSERT_NE(Pixel(x, y), Letter(letter)) << "a letter at " << x << "," << y;
+}
+
 TEST_F(TickTest, SpacesNoLivesAndTheNumbersShowThroughToTheBackground)
 {
     Stage("A B");

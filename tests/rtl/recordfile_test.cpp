@@ -1,5 +1,6 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/filesteps.h"
 #include "platform/rtl/recordfile.h"
 #include "tempfolder.h"
 
@@ -7,6 +8,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -99,6 +102,7 @@ TEST(RecordFile, FileLockedByAnotherProgramIsAccessDeniedAndKeepsItsContents)
 
     rtl::RecordFile file(path, Size);
     EXPECT_EQ(IOErrorOf([&] { file.Reset(); }), std::make_pair(5, std::string("File access denied")));
+    EXPECT_EQ(IOErrorOf([&] { file.Reset(rtl::FileMode::ReadOnly); }).first, 5);
     EXPECT_EQ(IOErrorOf([&] { file.Rewrite(); }).first, 5);
     EXPECT_EQ(std::filesystem::file_size(path), 8u);
 
@@ -186,6 +190,85 @@ TEST(RecordFile, TooManyOpenFiles)
     ::close(spare);
     setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(error, std::make_pair(4, std::string("Too many open files")));
+}
+
+// Reading alone needs no right to write: a running executable opens for reading only.
+TEST(RecordFile, ReadingAloneOpensWhatCannotBeWritten)
+{
+    rtl::RecordFile file(rtl::ExecutableDir() + program_invocation_short_name, Size);
+    EXPECT_EQ(IOErrorOf([&] { file.Reset(); }).first, 5);
+    file.Reset(rtl::FileMode::ReadOnly);
+    std::array<char, Size> record{};
+    file.Read(record.data());
+    EXPECT_EQ(std::string(record.data(), 4), "\x7F" "ELF");
+    EXPECT_EQ(IOErrorOf([&] { file.Write(record.data()); }).first, 9) << "EBADF: not open for writing";
+    file.Close();
+}
+
+// A record written over the start of a longer file, the rest cut off, and the file synced.
+TEST(RecordFile, TruncateCutsTheFileAtThePosition)
+{
+    TempFolder dir;
+    const std::string path = dir.Write("long.dat", "0123456789abcdefghij");
+    rtl::RecordFile file(path, Size);
+    file.Reset();
+    file.Write("RECORD!!");
+    file.Truncate();
+    file.Sync();
+    file.Close();
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "RECORD!!");
+}
+
+// Every step passes the hook first; the errno it gives becomes that step's file error.
+TEST(FileSteps, TheHookSeesEveryStepAndCanFailAny)
+{
+    TempFolder dir;
+    const std::string path = dir.Path("r.dat");
+    std::vector<rtl::FileStep> seen;
+    rtl::FileStep failing{};
+    int err = 0;
+    rtl::SetFileStepHook([&](rtl::FileStep step, const std::string& p) {
+        EXPECT_TRUE(p == path || p == dir.Path("s.dat") || p == dir.Path("")) << p;
+        seen.push_back(step);
+        return step == failing ? err : 0;
+    });
+    using S = rtl::FileStep;
+    const std::array<char, Size> record{};
+    const auto everyStep = [&] {
+        rtl::RecordFile file(path, Size);
+        file.Rewrite();
+        file.Write(record.data());
+        file.Sync();
+        file.Close();
+        file.Reset();
+        file.Close();
+        file.Reset(rtl::FileMode::ReadOnly);
+        std::array<char, Size> in{};
+        file.Read(in.data());
+        file.Close();
+        rtl::RenameFile(path, dir.Path("s.dat"));
+        rtl::SyncFolderOf(dir.Path("s.dat"));
+        EXPECT_TRUE(rtl::DeleteFile(dir.Path("s.dat")));
+    };
+    everyStep();
+    EXPECT_EQ(seen, (std::vector<S>{S::Create, S::Truncate, S::Write, S::Sync, S::Close, S::OpenReadWrite, S::Close,
+                                    S::OpenReadOnly, S::Read, S::Close, S::Rename, S::Sync, S::Delete}));
+    struct Case {
+        S step;
+        int err;
+        int code;
+    };
+    for (const Case c : {Case{S::Create, EACCES, 5}, Case{S::Write, ENOSPC, 101}, Case{S::Sync, EIO, 5},
+                         Case{S::Close, EDQUOT, EDQUOT}, Case{S::OpenReadOnly, EMFILE, 4}, Case{S::Rename, EROFS, 5}}) {
+        failing = c.step;
+        err = c.err;
+        EXPECT_EQ(IOErrorOf(everyStep).first, c.code) << static_cast<int>(c.step);
+    }
+    failing = S::Delete;
+    EXPECT_FALSE(rtl::DeleteFile(path)) << "a refused removal only says so";
+    EXPECT_TRUE(std::filesystem::exists(path));
+    rtl::SetFileStepHook({});
 }
 
 TEST(RecordFile, StepsOnAClosedFileFail)

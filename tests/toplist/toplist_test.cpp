@@ -1,14 +1,19 @@
 // The top list: its place for a final score, the name prompt, the file as it is read and
 // written, and the window's drawing.
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <QFile>
 #include <QTest>
 #include <cstring>
 
 #include "platform/rtl/errors.h"
+#include "platform/rtl/filesteps.h"
 #include "platform/vcl/image.h"
 #include "platform/vr/hotimage.h"
 #include "tests/endlevel/gamewindows_fixture.h"
@@ -329,6 +334,175 @@ TEST_F(TopList, LengthByteAboveTwentyIsCutWhereUsed)
     EXPECT_EQ(ReadFile(), bytes);
 }
 
+// ---- Saving under faults: every step of the save made to fail, or the program killed there ----
+
+using rtl::FileStep;
+
+// What the program folder refuses, as the system would refuse it.
+struct SaveCase {
+    const char* name;
+    // errno for a step, 0: it runs. Sees every step of the save.
+    int (*refuse)(FileStep step, const std::string& path);
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
+bool IsFresh(const std::string& path) { return path == Path() + ".new"; }
+
+const SaveCase SaveCases[] = {
+    {"Writable", [](FileStep, const std::string&) { return 0; }},
+    // The folder takes no new file, and lets none be renamed or removed.
+    {"FolderTakesNoFile",
+     [](FileStep step, const std::string& path) {
+         const bool newFile = step == FileStep::Create && !QFile::exists(QString::fromStdString(path));
+         return newFile || step == FileStep::Rename || step == FileStep::Delete ? EACCES : 0;
+     }},
+    // No room for a new file: the fresh file's write fails.
+    {"DiskFull",
+     [](FileStep step, const std::string& path) { return step == FileStep::Write && IsFresh(path) ? ENOSPC : 0; }},
+};
+
+class SavingUnderFaults : public TopList, public ::testing::WithParamInterface<SaveCase> {
+protected:
+    void SetUp() override
+    {
+        TopList::SetUp();
+        QFile::remove(QString::fromStdString(Path() + ".new"));
+    }
+    void TearDown() override
+    {
+        rtl::SetFileStepHook({});
+        QFile::remove(QString::fromStdString(Path() + ".new"));
+        TopList::TearDown();
+    }
+
+    // A longer file than the table, so that cutting it is a step too; the table in memory is new.
+    void Prepare()
+    {
+        WriteFile(Pattern(300));
+        toplist::SetDefaultRows();
+        newTable = TableBytes();
+    }
+    // The folder's refusals, and `onStep` for the n-th step the save takes (counted from 1).
+    void Hook(int n, std::function<int()> onStep)
+    {
+        steps = 0;
+        rtl::SetFileStepHook([this, n, onStep, refuse = GetParam().refuse](FileStep step, const std::string& path) {
+            if (const int err = refuse(step, path))
+                return err;
+            if (++steps != n)
+                return 0;
+            stepAtN = step;
+            return onStep();
+        });
+    }
+    // The file holds a whole table, the old or the new one.
+    void ExpectOldOrNewTable(int n) const
+    {
+        const QByteArray table = ReadFile().left(280);
+        EXPECT_TRUE(table == Pattern(280) || table == newTable) << "step " << n << ": " << table.size() << " bytes";
+    }
+
+    QByteArray newTable;
+    int steps = 0;
+    FileStep stepAtN{};
+};
+
+// The n-th step fails: the save says so and the old table stands, or the save goes through.
+TEST_P(SavingUnderFaults, AFailingStepLeavesTheOldTableOrSavesTheNewOne)
+{
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        Prepare();
+        Hook(n, [] { return EDQUOT; });
+        bool raised = false;
+        try {
+            toplist::SaveTopList();
+        } catch (const rtl::EInOutError&) {
+            raised = true;
+        }
+        const bool reached = steps >= n;
+        rtl::SetFileStepHook({});
+        ExpectOldOrNewTable(n);
+        if (!raised) {
+            EXPECT_EQ(ReadFile(), newTable) << "a save that says nothing went through";
+        }
+        if (!reached || stepAtN != FileStep::Delete) {
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(Path() + ".new"))) << "no fresh file is left behind";
+        }
+        if (!reached)
+            break;
+        ASSERT_LT(n, 40);
+    }
+}
+
+// Killed right before the n-th step, as a kill or a power cut would stop it: the next start
+// finds a whole table.
+TEST_P(SavingUnderFaults, AKillAtAnyStepLeavesTheOldTableOrTheNewOne)
+{
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        Prepare();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Hook(n, [] {
+                ::kill(::getpid(), SIGKILL);
+                return 0;
+            });
+            try {
+                toplist::SaveTopList();
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ExpectOldOrNewTable(n);
+        if (!killed) {
+            EXPECT_EQ(ReadFile(), newTable);
+            break;
+        }
+        ASSERT_LT(n, 40);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SavingUnderFaults, ::testing::ValuesIn(SaveCases),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+// What a killed save left beside the file goes at the next save, whether that save succeeds
+// or fails.
+TEST_F(TopList, AFreshFileLeftByAKillGoesAtTheNextSave)
+{
+    const QString fresh = QString::fromStdString(Path() + ".new");
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked);
+        WriteFile(Pattern(280));
+        {
+            QFile stale(fresh);
+            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+            stale.write("half a table");
+        }
+        const int fd = ::open(Path().c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        if (locked) {
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        }
+        toplist::SetDefaultRows();
+        bool raised = false;
+        try {
+            toplist::SaveTopList();
+        } catch (const rtl::EInOutError&) {
+            raised = true;
+        }
+        ::close(fd);
+        EXPECT_EQ(raised, locked);
+        EXPECT_FALSE(QFile::exists(fresh));
+        EXPECT_EQ(ReadFile(), locked ? Pattern(280) : TableBytes());
+    }
+}
+
 class Drawing : public TopList {
 protected:
     static QImage Show()
@@ -374,6 +548,28 @@ TEST_F(Drawing, RowsStandAtTheirPlacesAndTwoShowsDrawTheSame)
     }
     EXPECT_EQ(NavyPixels(first, 96, 0, 250), 0) << "nothing above row 1";
     EXPECT_EQ(NavyPixels(first, 270, 0, 250), 0) << "nothing below row 10";
+}
+
+// Twenty of the widest letter run far past the score column; what is drawn stops short of it.
+TEST_F(Drawing, AWideNameIsCutShortOfTheScoreColumn)
+{
+    for (int n : {1, 4}) {   // a bold row and a regular one
+        Row(n).Score = 98765;
+        Row(n).NameLength = 0;
+    }
+    const QImage scoresAlone = Show();
+    for (int n : {1, 4}) {
+        std::memset(Row(n).Name, 'W', 20);
+        Row(n).NameLength = 20;
+    }
+    const QImage shown = Show();
+    for (int y : {112, 159}) {
+        SCOPED_TRACE(y);
+        EXPECT_GT(NavyPixels(shown, y, 140, 151), 0) << "the name is drawn up to the cut";
+        EXPECT_EQ(NavyPixels(shown, y, 151, 155), 0) << "and no further";
+        EXPECT_EQ(shown.copy(151, y - 1, 99, 16), scoresAlone.copy(151, y - 1, 99, 16)) << "the score as drawn alone";
+    }
+    EXPECT_EQ(toplist::NameOf(Row(1)), std::string(20, 'W')) << "the name itself is whole";
 }
 
 struct BadBackgroundCase {

@@ -3,7 +3,7 @@
 // left in the test's output folder.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QPoint>
@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <optional>
+
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ void Keys(const QString& window, const QString& keys)
     Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
 
-void Screenshot(const QString& path) { Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}); }
+void Screenshot(const QString& path) { EXPECT_TRUE(SaveScreenshot(path)) << path.toStdString(); }
 
 class RealWindow : public ::testing::Test {
 protected:
@@ -140,7 +142,7 @@ TEST_F(RealWindow, WinALevelAndAnswerTheQuestion)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);   // the screenshots are taken through it
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

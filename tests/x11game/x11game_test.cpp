@@ -19,6 +19,8 @@
 #include <utility>
 #include <unistd.h>
 
+#include "tests/support/screenshot.h"
+
 // Xlib last: its macros (None, Bool, Status, True, ...) would clash with the headers above.
 #include <X11/Xlib.h>
 
@@ -254,7 +256,7 @@ TEST_F(X11GameTest, ALevelRunsAndTheBlockMovesInARealWindow)
     QThread::msleep(200);
     const QString shot = OutputDir() + QStringLiteral("/x11game.png");
     QFile::remove(shot);
-    EXPECT_EQ(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot}), 0);
+    EXPECT_TRUE(SaveScreenshot(shot));
     EXPECT_TRUE(QFile::exists(shot));
     EXPECT_EQ(game_.state(), QProcess::Running);
     std::printf("screenshot: %s\n", shot.toLocal8Bit().constData());
