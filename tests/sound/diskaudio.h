@@ -23,11 +23,17 @@ public:
     {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", folder_.Path("out.raw").c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", fast ? "0" : "", 1);
-        if (!fast)
+        if (fast)
+            setenv("SDL_DISKAUDIODELAY", "0", 1);
+        else
             unsetenv("SDL_DISKAUDIODELAY");
     }
-    ~DiskAudio() { setenv("SDL_AUDIODRIVER", "dummy", 1); unsetenv("SDL_DISKAUDIODELAY"); }
+    // The tests' own driver again.
+    ~DiskAudio()
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("SDL_DISKAUDIODELAY");
+    }
 
     // The frames written so far, as left and right samples one after the other. While the
     // output is open the last few buffers may not have reached the file yet.

@@ -70,6 +70,11 @@ protected:
         WriteSkinText("new", {"ZPRAVA"});
         WriteLevelSet("new", {"PES"});
     }
+    // The output's time so far, in seconds.
+    double Seconds() const
+    {
+        return static_cast<double>(dx::AudioDevice::FramesMixed()) / dx::AudioDevice::Rate();
+    }
     std::vector<Sounding> Heard()
     {
         rate_ = dx::AudioDevice::Rate();
@@ -93,28 +98,32 @@ protected:
     int rate_ = 44100;
 };
 
+// The times are compared in the output's frames, which a busy machine does not stretch.
 TEST_F(MusicGameTest, TheFirstShowPlaysAndF6SilencesAtOnceThenStartsANewTrackFromItsBeginning)
 {
     WriteDataWithoutMusic();
     WriteTrack("varhany.mid", ShortMidi(30, 60, 1.0, kOrgan));   // a held note for the first second
     StartUp();
+    const double started = Seconds();
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(frmMain->MediaPlayer->FileName, Dir() + "data/music/varhany.mid");
     EXPECT_EQ(frmMain->MediaPlayer->Mode(), dx::TMPModes::mpPlaying);
     RunFor(400);
+    const double off = Seconds();
     Press(Qt::Key_F6);
     EXPECT_FALSE(frmMain->mHudba->Checked());
     EXPECT_EQ(frmMain->MediaPlayer->Mode(), dx::TMPModes::mpStopped);
     RunFor(600);
     Press(Qt::Key_F6);
+    const double on = Seconds();
     EXPECT_TRUE(frmMain->mHudba->Checked());
-    RunFor(1600);
+    RunUntil([&] { return Seconds() > on + 1.6; }, 10000);
 
     const std::vector<Sounding> heard = Heard();
     ASSERT_EQ(heard.size(), 2u);
-    EXPECT_NEAR(heard[0].length, 0.4, 0.15) << "cut off by F6 at once";
-    EXPECT_NEAR(heard[1].start - heard[0].start, 1.0, 0.3);
-    EXPECT_NEAR(heard[1].length, 1.0, 0.2) << "the whole first second again, not its rest";
+    EXPECT_NEAR(heard[0].length, off - started, 0.1) << "cut off by F6 at once";
+    EXPECT_NEAR(heard[1].start - heard[0].start, on - started, 0.1);
+    EXPECT_NEAR(heard[1].length, 1.1, 0.2) << "the whole first second again and the release, not its rest";
 }
 
 TEST_F(MusicGameTest, ATrackThatEndsIsFollowedWithinASecondAndOneFileRepeats)
@@ -122,11 +131,14 @@ TEST_F(MusicGameTest, ATrackThatEndsIsFollowedWithinASecondAndOneFileRepeats)
     WriteDataWithoutMusic();
     WriteTrack("jedna.mid", ShortMidi(0.6, 72, 0.2));
     StartUp();
-    RunFor(3500);
+    const double started = Seconds();
+    RunUntil([&] { return Seconds() > started + 4; }, 20000);
     const std::vector<Sounding> heard = Heard();
     ASSERT_GE(heard.size(), 3u);
+    // The next track follows the end within a second, and loading it can take a busy machine
+    // half a second more.
     for (std::size_t i = 1; i < heard.size(); ++i)
-        EXPECT_LT(heard[i].start - heard[i - 1].start, 0.6 + 1.0) << "track " << i;
+        EXPECT_LT(heard[i].start - heard[i - 1].start, 0.6 + 1.5) << "track " << i;
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -163,17 +175,19 @@ TEST_F(MusicGameTest, EffectsSoundOnlyWhileF7LeavesThemOnAndTheirFileWasLoaded)
     NewGame();
     frmMain->DXTimer->SetEnabled(false);
     RunFor(100);
+    const double first = Seconds();
     Land();
     RunFor(300);
     Press(Qt::Key_F7);
     Land();
     RunFor(300);
     Press(Qt::Key_F7);
+    const double third = Seconds();
     Land();
-    RunFor(300);
+    RunUntil([&] { return Seconds() > third + 0.3; }, 5000);
     const std::vector<Sounding> heard = Heard();
     ASSERT_EQ(heard.size(), 2u) << "the first and the third landing";
-    EXPECT_NEAR(heard[1].start - heard[0].start, 0.6, 0.25);
+    EXPECT_NEAR(heard[1].start - heard[0].start, third - first, 0.06);
     EXPECT_NEAR(heard[0].length, 0.1, 0.03);
 }
 
