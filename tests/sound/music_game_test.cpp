@@ -7,10 +7,7 @@
 
 #include "assets/collwriter/collection.h"
 #include "assets/collwriter/wavefile.h"
-#include "game/About.h"
-#include "game/KonecLevelu.h"
 #include "game/main.h"
-#include "game/toplist.h"
 #include "game/misc.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/menu.h"
@@ -208,16 +205,14 @@ TEST_F(MusicGameTest, WithoutTheSoundFileNoEffectSounds)
 
 // No sound device: the game starts, plays and closes on SDL's dummy driver, with one line on
 // standard error and no box.
-TEST_F(MusicGameTest, WithoutADeviceTheGamePlaysSilently)
-{
-    const std::string missing = Dir() + "no/such/folder/out.raw";
-    for (const auto& [driver, file] : {std::pair<const char*, std::string>{"nosuchdriver", ""}, {"disk", missing}}) {
-        SCOPED_TRACE(driver);
+class NoDeviceTest : public MusicGameTest {
+protected:
+    void PlaysSilently(const char* driver, const std::string& file)
+    {
         setenv("SDL_AUDIODRIVER", driver, 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
         WriteDataWithoutMusic();
         WriteMusic({"jedna.mid"}, 0.5);
-        boxes.clear();
         testing::internal::CaptureStderr();
         StartUp();
         const std::string said = testing::internal::GetCapturedStderr();
@@ -232,16 +227,17 @@ TEST_F(MusicGameTest, WithoutADeviceTheGamePlaysSilently)
         answer = [](const ShownBox&) { return int(vcl::IDYES); };
         frmMain->close();
         EXPECT_FALSE(frmMain->isVisible()) << "closed";
-        answer = {};
-        delete frmKonecLevelu;
-        delete frmTopList;
-        delete frmAbout;
-        delete frmMain;
-        frmKonecLevelu = nullptr;
-        frmTopList = nullptr;
-        frmAbout = nullptr;
-        misc::CurrentLevel = 0;
     }
+};
+
+TEST_F(NoDeviceTest, ADriverThatDoesNotExist)
+{
+    PlaysSilently("nosuchdriver", "");
+}
+
+TEST_F(NoDeviceTest, ADeviceThatFailsToOpen)
+{
+    PlaysSilently("disk", Dir() + "no/such/folder/out.raw");
 }
 
 } // namespace
