@@ -9,6 +9,7 @@ namespace music {
 struct Song {
     std::string FileName;          // "kocka.mid"
     std::vector<uint8_t> Midi;     // a standard MIDI file of format 1
+    bool operator==(const Song&) const = default;
 };
 
 std::vector<Song> GameSongs();

@@ -5,10 +5,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <set>
 #include <cstdlib>
 #include <string>
 
+#include "assets/music/songs.h"
 #include "platform/dx/mediaplayer.h"
+#include "platform/dx/midifile.h"
 #include "tests/sound/diskaudio.h"
 
 namespace {
@@ -53,6 +58,33 @@ uint64_t Onset(const std::vector<int16_t>& s)
 }
 
 class ShippedMusic : public ::testing::TestWithParam<const char*> {};
+
+// The files are the generator's bytes, the same at every run: format 1 General MIDI with a
+// melody, a bass, drums on channel 10 and the tempo track, each piece of its own tempo.
+TEST(ShippedMusicFiles, AreTheSameOnEveryBuildAndHaveABand)
+{
+    const std::vector<music::Song> songs = music::GameSongs();
+    ASSERT_EQ(songs.size(), 4u);
+    EXPECT_EQ(music::GameSongs(), songs) << "the same bytes again";
+    std::set<std::vector<uint8_t>> tempos;
+    for (const music::Song& song : songs) {
+        SCOPED_TRACE(song.FileName);
+        QFile shipped(QString::fromStdString(MusicPath(song.FileName)));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        const QByteArray bytes = shipped.readAll();
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), song.Midi);
+        ASSERT_GE(song.Midi.size(), 14u);
+        EXPECT_EQ(song.Midi[9], 1) << "format 1";
+        EXPECT_GE(song.Midi[11], 4) << "the tempo track and at least melody, bass and drums";
+        const auto drums = std::search_n(song.Midi.begin(), song.Midi.end(), 1, uint8_t(0x99));
+        EXPECT_NE(drums, song.Midi.end()) << "notes on the drum channel";
+        const uint8_t tempoEvent[] = {0xFF, 0x51, 0x03};
+        const auto tempo = std::search(song.Midi.begin(), song.Midi.end(), std::begin(tempoEvent), std::end(tempoEvent));
+        ASSERT_NE(tempo, song.Midi.end());
+        tempos.insert(std::vector<uint8_t>(tempo + 3, tempo + 6));
+    }
+    EXPECT_EQ(tempos.size(), songs.size()) << "four tempos";
+}
 
 TEST_P(ShippedMusic, IsMusicWithoutClippingOrAHangingNote)
 {
