@@ -2,6 +2,7 @@
 // The calls that the rules make into the windows. Declared here without any window type;
 // the window modules define them, and the rules' tests define doubles.
 #include <cstdint>
+#include <string>
 
 enum TEndLevelMode : uint8_t {
     emQuestion = 0,
@@ -17,6 +18,10 @@ bool DXTimerEnabled();
 void DrawBlock(uint8_t kind, int x, int y);    // the tile of a block kind on the back surface
 bool SoundEffectsChecked();                    // mZvuky.Checked
 void StartWave(int n);                         // item n of DXWaveList, without waiting
+// The main window's media player.
+void SetMediaPlayerFileName(const std::string& fileName);   // MediaPlayer.FileName
+void OpenMediaPlayer();                        // raises EMCIDeviceError when the file cannot be opened
+void PlayMediaPlayer();                        // returns at once; the track plays in the background
 } // namespace mainform
 
 namespace KonecLevelu {

@@ -196,6 +196,12 @@ void TfrmMain::CreateComponents()
     DXTimer->SetEnabled(false);
 
     DXInput = new dx::TDXInput(this);
+
+    // The sound output opens before the wave list is loaded, so its items are made playable
+    // as they are read.
+    DXSound = new dx::TDXSound(this);
+    DXWaveList.SetOutput(DXSound);
+    MediaPlayer = new dx::TMediaPlayer(this);
 }
 
 void TfrmMain::CreateMenu()
@@ -257,6 +263,7 @@ void TfrmMain::WireEvents()
 {
     DXTimer->OnTimer = [this](int lagCount) { vcl::Dispatch([this, lagCount] { DXTimerTimer(lagCount); }); };
     mtrxText->OnScrollDone = [this] { vcl::Dispatch([this] { mtrxTextScrollDone(); }); };
+    MediaPlayer->OnNotify = [this] { vcl::Dispatch([this] { MediaPlayerNotify(); }); };
 }
 
 void TfrmMain::SetProgramDirOverride(std::string dir)
@@ -334,7 +341,8 @@ void TfrmMain::FormShow()
         frmAbout->ShowModal();
     misc::CurrentLevel = 0;
     skin::LoadSkin();
-    // The music player is not built yet: with music on, nothing plays so far.
+    if (mHudba->Checked())
+        misc::PlayRandomMusic();
 }
 
 void TfrmMain::ShowFirst()
@@ -396,15 +404,33 @@ void TfrmMain::mKonecClick()
     close();
 }
 
-// The music player is not built yet: the switch keeps only its mark.
+// Switching on always starts a new random track from its beginning; nothing is resumed.
 void TfrmMain::mHudbaClick()
 {
-    mHudba->SetChecked(!mHudba->Checked());
+    if (mHudba->Checked()) {
+        mHudba->SetChecked(false);
+        MediaPlayer->Stop();
+    } else {
+        mHudba->SetChecked(true);
+        misc::PlayRandomMusic();
+    }
 }
 
+// An effect that is sounding plays to its end; the next one finds the new state.
 void TfrmMain::mZvukyClick()
 {
     mZvuky->SetChecked(!mZvuky->Checked());
+}
+
+// A track that ended, with music on, is followed by a new draw. The end of a stopped track
+// finds music off, and one that a new track cut off finds the player playing: neither starts
+// anything.
+void TfrmMain::MediaPlayerNotify()
+{
+    dx::TMediaPlayer* player = MediaPlayer;
+    if (player->Mode() == dx::TMPModes::mpStopped && mHudba->Checked())
+        misc::PlayRandomMusic();
+    player->SetNotify(true);
 }
 
 // The skin chooser window is not built yet.
@@ -689,6 +715,21 @@ void StartWave(int n)
 {
     if (n >= 0 && n < frmMain->DXWaveList.Count())
         frmMain->DXWaveList.Play(n);
+}
+
+void SetMediaPlayerFileName(const std::string& fileName)
+{
+    frmMain->MediaPlayer->FileName = fileName;
+}
+
+void OpenMediaPlayer()
+{
+    frmMain->MediaPlayer->Open();
+}
+
+void PlayMediaPlayer()
+{
+    frmMain->MediaPlayer->Play();
 }
 
 } // namespace mainform

@@ -9,7 +9,9 @@
 
 #include "platform/dx/dxdraw.h"
 #include "platform/dx/dxinput.h"
+#include "platform/dx/dxsound.h"
 #include "platform/dx/dxtimer.h"
+#include "platform/dx/mediaplayer.h"
 #include "platform/dx/picturelist.h"
 #include "platform/dx/wavelist.h"
 
@@ -36,7 +38,9 @@ public:
     dx::PictureList DXImageListGame;
     dx::TDXTimer* DXTimer = nullptr;
     dx::TDXInput* DXInput = nullptr;
+    dx::TDXSound* DXSound = nullptr;
     dx::WaveList DXWaveList;
+    dx::TMediaPlayer* MediaPlayer = nullptr;
 
     // The main menu.
     vcl::TMainMenu* menuMain = nullptr;
@@ -70,6 +74,7 @@ public:
     void mKonecClick();
     void mHudbaClick();
     void mZvukyClick();
+    void MediaPlayerNotify();
     void mSkinClick();
     void mLevelyClick();
     void mFPSClick();

@@ -328,6 +328,17 @@ void PlaySoundEffect(int n)
         mainform::StartWave(n);
 }
 
+void PlayRandomMusic()
+{
+    if (MusicFiles.empty())
+        return;
+    rtl::Randomize();
+    const auto k = static_cast<uint8_t>(rtl::Random(static_cast<uint32_t>(MusicFiles.size())));   // the index is one byte
+    mainform::SetMediaPlayerFileName(ProgramDir + "data/music/" + MusicFiles[k]);
+    mainform::OpenMediaPlayer();
+    mainform::PlayMediaPlayer();
+}
+
 void ClearBoard()
 {
     std::memset(Board, 0, sizeof Board);

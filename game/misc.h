@@ -60,6 +60,11 @@ extern std::vector<std::string> MusicFiles;
 // Sound effect n (0..10): plays only when SoundsLoaded and mZvuky is checked.
 void PlaySoundEffect(int n);
 
+// Starts a track of MusicFiles chosen at random, from its beginning; only the first 256 names
+// can be chosen. Raises the media player's EMCIDeviceError when the file cannot be opened.
+// Does nothing when MusicFiles is empty (its callers never call it so).
+void PlayRandomMusic();
+
 void ClearBoard();
 void StartLevel(uint8_t N);              // N above 100 has no record: nothing happens
 void NewBlock();

@@ -20,6 +20,7 @@
 #include "platform/vcl/menu.h"
 #include "platform/vr/hotimage.h"
 #include "shared/scrambledtext.h"
+#include "tests/sound/midifixture.h"
 
 namespace fixtureskin {
 QRgb Background() { return qRgb(20, 30, 40); }
@@ -141,11 +142,11 @@ void GameTest::WriteSounds(int count)
     WriteBytes("data/sounds/sfx.qvs", collwriter::WaveCollectionFile("SFX", items));
 }
 
-void GameTest::WriteMusic(const std::vector<std::string>& names)
+void GameTest::WriteMusic(const std::vector<std::string>& names, double seconds)
 {
     QDir().mkpath(QString::fromStdString(Dir() + "data/music"));
     for (const std::string& name : names)
-        WriteText("data/music/" + name, "MThd");
+        WriteBytes("data/music/" + name, ShortMidi(seconds));
 }
 
 void GameTest::WriteSkin(const std::string& name, int items)

@@ -46,7 +46,8 @@ protected:
     // Data files below the program folder.
     void WriteBaseGraphics();
     void WriteSounds(int count = 11);
-    void WriteMusic(const std::vector<std::string>& names);
+    // MIDI files of one note at the start; they last `seconds`.
+    void WriteMusic(const std::vector<std::string>& names, double seconds = 30);
     void WriteSkin(const std::string& name, int items = 6);
     void WriteSkinText(const std::string& name, const std::vector<std::string>& messages);
     // One level per word; every level hands out `blocks` blocks.

@@ -39,6 +39,21 @@ void StartWave(int n)
     calls::record.waves.push_back(n);
 }
 
+void SetMediaPlayerFileName(const std::string& fileName)
+{
+    calls::record.player.push_back("file " + fileName);
+}
+
+void OpenMediaPlayer()
+{
+    calls::record.player.push_back("open");
+}
+
+void PlayMediaPlayer()
+{
+    calls::record.player.push_back("play");
+}
+
 } // namespace mainform
 
 namespace KonecLevelu {

@@ -1,0 +1,53 @@
+#pragma once
+// The sound output of the wave list: every playable item becomes a mixer chunk in the output's
+// format, and a play starts it on a free mixing channel at once, so effects overlap.
+#include <QObject>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/dx/audiodevice.h"
+#include "platform/dx/wavelist.h"
+
+struct Mix_Chunk;
+
+namespace dx {
+
+class TDXSound : public QObject, public WaveOutput {
+public:
+    explicit TDXSound(QObject* parent = nullptr);   // opens the sound output
+    ~TDXSound() override;
+
+    void Prepare(const std::vector<WaveItem>& items) override;
+    void Play(int index) override;
+
+    int Channels() const { return static_cast<int>(channels_.size()); }
+    // The item's samples in the output's format (16-bit stereo at the output's rate); empty
+    // when the item has nothing to play or there is no output.
+    std::vector<int16_t> Converted(int index) const;
+
+private:
+    struct Wave {
+        std::vector<uint8_t> pcm;     // the chunk's samples; the chunk does not own them
+        Mix_Chunk* chunk = nullptr;
+        bool looped = false;
+        int maxPlaying = 0;           // 0: no limit
+    };
+    // Which item a channel was last started with, and when.
+    struct Channel {
+        int item = -1;
+        uint64_t started = 0;
+    };
+
+    void FreeWaves();
+    int Start(int channel, const Wave& wave);
+    int RestartedChannel(int index, int limit) const;
+    void GrowChannels();
+
+    AudioDevice::Use output_;
+    std::vector<Wave> waves_;
+    std::vector<Channel> channels_;
+    uint64_t starts_ = 0;
+};
+
+} // namespace dx
