@@ -204,6 +204,7 @@ void TfrmMain::CreateMenu()
         return [this, click] { vcl::Dispatch([this, click] { (this->*click)(); }); };
     };
     menuMain = new vcl::TMainMenu(this);
+    menuMain->SetKeyboardHome(DXDraw);
 
     mHra = menuMain->AddSubmenu(QStringLiteral("&Hra"));
     mNova = mHra->AddItem(QStringLiteral("&Nová"), QKeySequence(Qt::Key_F2), handler(&TfrmMain::mNovaClick));
