@@ -23,6 +23,7 @@
 #include "platform/rtl/strtoint.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/menu.h"
+#include "platform/vcl/windowborder.h"
 #include "platform/vr/matrix.h"
 
 TfrmMain* frmMain = nullptr;
@@ -150,9 +151,7 @@ TfrmMain::TfrmMain()
 {
     frmMain = this;
     setWindowTitle(Title);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    vcl::SetFixedSingleBorder(this);
     CreateComponents();
     CreateMenu();
     WireEvents();
