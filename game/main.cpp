@@ -16,6 +16,7 @@
 #include "game/misc.h"
 #include "game/skin.h"
 #include "game/spravalevelu.h"
+#include "game/spravalevelu_form.h"
 #include "game/toplist.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/namedmutex.h"
@@ -407,11 +408,16 @@ void TfrmMain::mZvukyClick()
     mZvuky->SetChecked(!mZvuky->Checked());
 }
 
-// The skin chooser window is not built yet.
-void TfrmMain::mSkinClick() {}
+// The choosers do not pause: a running level goes on behind them.
+void TfrmMain::mSkinClick()
+{
+    frmSkin->ShowModal();
+}
 
-// The level-set chooser window is not built yet.
-void TfrmMain::mLevelyClick() {}
+void TfrmMain::mLevelyClick()
+{
+    frmLevely->ShowModal();
+}
 
 void TfrmMain::mFPSClick()
 {
@@ -696,7 +702,8 @@ int SypanoProgramMain(int argc, char** argv)
 
     auto* main = new TfrmMain;
     frmAbout = new TfrmAbout;
-    // The skin chooser and the level-set chooser are not built yet.
+    frmSkin = new TfrmSkin;
+    frmLevely = new TfrmLevely;
     frmTopList = new TfrmTopList;
     frmKonecLevelu = new TfrmKonecLevelu;
 
@@ -705,6 +712,8 @@ int SypanoProgramMain(int argc, char** argv)
 
     delete frmKonecLevelu;
     delete frmTopList;
+    delete frmLevely;
+    delete frmSkin;
     delete frmAbout;
     delete main;
     return result;
