@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/rtl/files.h"
+#include "tests/support/xdotool.h"
 
 // Xlib last: its macros (None, Bool, Status, ...) would clash with the headers above.
 #include <X11/Xatom.h>
@@ -26,42 +27,9 @@ namespace {
 
 QString Env(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
 
-QString Xdotool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(10000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-std::optional<QString> WaitForWindow(const QString& title, int ms = 10000)
-{
-    for (int waited = 0; waited < ms; waited += 50) {
-        const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                     QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)});
-        if (!ids.isEmpty())
-            return ids.split(QLatin1Char('\n')).first();
-        QThread::msleep(50);
-    }
-    return std::nullopt;
-}
-
-bool WaitUntilGone(const QString& title, int ms)
-{
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (!WaitForWindow(title, 0))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
-
-void Keys(const QString& window, const QString& keys)
-{
-    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    QThread::msleep(100);
-    Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
-}
+using xtest::Keys;
+using xtest::WaitForWindow;
+using xtest::WaitUntilGone;
 
 class Display {
 public:
@@ -156,14 +124,7 @@ protected:
         ASSERT_TRUE(display.IsOpen());
         out = Env("SYPANO_TEST_OUTPUT_DIR");
         QDir().mkpath(out);
-        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        game.setProcessEnvironment(env);
-        game.start(Env("SYPANO_BIN_DIR") + QStringLiteral("/sypano"), {});
-        ASSERT_TRUE(game.waitForStarted(5000));
+        ASSERT_TRUE(xtest::StartGame(game, runtime.path()));
         const auto about = WaitForWindow(QStringLiteral("O hře"));
         ASSERT_TRUE(about) << "the about window did not show";
         Keys(*about, QStringLiteral("Escape"));
@@ -181,7 +142,15 @@ protected:
         }
     }
 
-    Display display;
+    // One connection for all the tests: while a client stays connected, the X server does not
+    // reset between them, when a game has ended and the next is starting.
+    static Display& SharedDisplay()
+    {
+        static Display shared;
+        return shared;
+    }
+
+    Display& display = SharedDisplay();
     QTemporaryDir runtime;
     QProcess game;
     QString out;
