@@ -16,6 +16,7 @@
 #include "game/misc.h"
 #include "game/skin.h"
 #include "game/spravalevelu.h"
+#include "game/spravalevelu_form.h"
 #include "game/toplist.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/namedmutex.h"
@@ -23,6 +24,7 @@
 #include "platform/rtl/strtoint.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/menu.h"
+#include "platform/vcl/windowborder.h"
 #include "platform/vr/matrix.h"
 
 TfrmMain* frmMain = nullptr;
@@ -150,9 +152,7 @@ TfrmMain::TfrmMain()
 {
     frmMain = this;
     setWindowTitle(Title);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    vcl::SetFixedSingleBorder(this);
     CreateComponents();
     CreateMenu();
     WireEvents();
@@ -210,6 +210,7 @@ void TfrmMain::CreateMenu()
         return [this, click] { vcl::Dispatch([this, click] { (this->*click)(); }); };
     };
     menuMain = new vcl::TMainMenu(this);
+    menuMain->SetKeyboardHome(DXDraw);
 
     mHra = menuMain->AddSubmenu(QStringLiteral("&Hra"));
     mNova = mHra->AddItem(QStringLiteral("&Nová"), QKeySequence(Qt::Key_F2), handler(&TfrmMain::mNovaClick));
@@ -433,11 +434,16 @@ void TfrmMain::MediaPlayerNotify()
     player->SetNotify(true);
 }
 
-// The skin chooser window is not built yet.
-void TfrmMain::mSkinClick() {}
+// The choosers do not pause: a running level goes on behind them.
+void TfrmMain::mSkinClick()
+{
+    frmSkin->ShowModal();
+}
 
-// The level-set chooser window is not built yet.
-void TfrmMain::mLevelyClick() {}
+void TfrmMain::mLevelyClick()
+{
+    frmLevely->ShowModal();
+}
 
 void TfrmMain::mFPSClick()
 {
@@ -743,7 +749,8 @@ int SypanoProgramMain(int argc, char** argv)
 
     auto* main = new TfrmMain;
     frmAbout = new TfrmAbout;
-    // The skin chooser and the level-set chooser are not built yet.
+    frmSkin = new TfrmSkin;
+    frmLevely = new TfrmLevely;
     frmTopList = new TfrmTopList;
     frmKonecLevelu = new TfrmKonecLevelu;
 
@@ -752,6 +759,8 @@ int SypanoProgramMain(int argc, char** argv)
 
     delete frmKonecLevelu;
     delete frmTopList;
+    delete frmLevely;
+    delete frmSkin;
     delete frmAbout;
     delete main;
     return result;

@@ -432,4 +432,12 @@ void EndLevel(uint8_t Code)
         LoseLevel(emTooFewBlocks);
 }
 
+std::string StripExtension(const std::string& FileName)
+{
+    if (FileName.size() < 4)
+        return {};
+    const auto kept = static_cast<uint8_t>(FileName.size() - 4);
+    return FileName.substr(0, kept);
+}
+
 } // namespace misc

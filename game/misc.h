@@ -81,4 +81,9 @@ void EndLevel(uint8_t Code);             // while no game runs it only stops the
 // The start column of a word of `len` characters (byte arithmetic).
 int8_t StartColumn(uint8_t len);
 
+// A found file name less its last four characters (the dot and a three-letter extension):
+// "new.qvs" gives "new", "a.qvlb" gives "a.". The count kept is a byte; a name shorter than
+// four characters gives the empty string.
+std::string StripExtension(const std::string& FileName);
+
 } // namespace misc

@@ -101,3 +101,39 @@ void NextSkinText()
 }
 
 } // namespace skin
+
+// ---- The skin chooser ----
+
+TfrmSkin* frmSkin = nullptr;
+
+namespace {
+
+// Every graphics file (or folder of that name) is a skin: no name is left out.
+bool EverySkin(const std::string&)
+{
+    return true;
+}
+
+} // namespace
+
+TfrmSkin::TfrmSkin() : TChooserForm(QStringLiteral("Vyberte skin"), TabOrder::ListFirst) {}
+
+void TfrmSkin::FormShow()
+{
+    BuildList(misc::ProgramDir + "data/skins/*.qvs", EverySkin);
+}
+
+// With no entry selected there is nothing to apply: the chooser stays open.
+void TfrmSkin::btnOKClick()
+{
+    // 1. The selected entry.
+    std::string entry;
+    if (!SelectedEntry(entry))
+        return;
+    // 2. It becomes the skin in force.
+    skin::SkinName = entry;
+    // 3. Its messages and pictures; a missing graphics file is reported there.
+    skin::LoadSkin();
+    // 4. Close.
+    Close();
+}

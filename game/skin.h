@@ -1,9 +1,12 @@
 #pragma once
 // Skins: the play screen's pictures and the LED strip's rotating messages, both taken from a
-// pair of files "data/skins/<name>.qvs" and "data/skins/<name>.qvt" below the program's folder.
+// pair of files "data/skins/<name>.qvs" and "data/skins/<name>.qvt" below the program's folder;
+// and the skin chooser.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "game/chooserform.h"
 
 namespace skin {
 
@@ -29,3 +32,15 @@ void LoadSkin();
 void NextSkinText();
 
 } // namespace skin
+
+// The skin chooser, "Vyberte skin": the skins whose graphics file is found; OK applies the
+// chosen one at once.
+class TfrmSkin : public TChooserForm {
+public:
+    TfrmSkin();
+
+    void FormShow() override;
+    void btnOKClick() override;
+};
+
+extern TfrmSkin* frmSkin;

@@ -73,12 +73,13 @@ void FillLevel(TLevel& level, const std::vector<std::string>& lines, int L,
     ApplyScoring(level, scoring, L);
 }
 
-QString SummaryText(bool scoringRead)
+// The second sentence tells whether the scoring file exists now, when the summary is shown.
+QString SummaryText(const std::string& scoringPath)
 {
     const QString name = rtl::ToQString(LevelSetName);
     QString text = QStringLiteral("Ze souboru \"") + name + QStringLiteral(".qvl\" bylo v pořádku načteno ") +
                    QString::number(LevelCount) + QStringLiteral(" úrovní.") + QChar('\r');
-    if (scoringRead)
+    if (rtl::FileExists(scoringPath))
         text += QStringLiteral("Dále byla ze souboru \"") + name +
                 QStringLiteral(".qvlb\" načtena pravidla bodování.");
     else
@@ -118,25 +119,30 @@ void LoadLevelSet(bool ShowInfo)
     const std::string setPath = LevelSetBase() + ".qvl";
     const std::string scoringPath = LevelSetBase() + ".qvlb";
 
+    // 1. No set file: say so, and change nothing.
     if (!rtl::FileExists(setPath)) {
         ShowMissingLevelSet();
         return;
     }
-    // Looked for once: the summary tells what this load found.
+    // 2. The scoring record, or the built-in defaults.
     const bool hasScoring = rtl::FileExists(scoringPath);
     const TLevelScoring scoring = hasScoring ? ReadLevelScoringFileToPlay(scoringPath) : TLevelScoring{};
+    // 3. The lines of the set.
     const std::vector<std::string> lines = ReadScrambledText(setPath, TextScrambleByte);
 
+    // 4. The count, with the warning when the lines do not make whole levels.
     bool wellFormed = true;
     LevelCount = CountLevels(lines.size(), wellFormed);
     if (!wellFormed)
         ShowWrongFormat();
 
+    // 5. The records.
     for (int L = 1; L <= LevelCount; ++L)
         FillLevel(Levels[L], lines, L, scoring);
 
+    // 6. The summary.
     if (ShowInfo)
-        vcl::Application::MessageBox(SummaryText(hasScoring), QStringLiteral("Informace"),
+        vcl::Application::MessageBox(SummaryText(scoringPath), QStringLiteral("Informace"),
                                      vcl::MB_ICONINFORMATION | vcl::MB_OK);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/dx/dxtimer.h"
 
 #include "platform/vcl/application.h"
+#include "platform/vcl/systemloop.h"
 
 #include <QGuiApplication>
 #include <QTimerEvent>
@@ -12,23 +13,25 @@ namespace {
 constexpr qint64 kMeasureMs = 1000;
 }
 
-TDXTimer::TDXTimer(QObject* parent) : QObject(parent) {}
+TDXTimer::TDXTimer(QObject* parent) : QObject(parent)
+{
+    connect(&vcl::SystemLoops::Instance(), &vcl::SystemLoops::Changed, this, &TDXTimer::FollowState);
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, &TDXTimer::FollowState);
+}
 
 void TDXTimer::SetEnabled(bool enabled)
 {
     if (enabled == enabled_)
         return;
     enabled_ = enabled;
-    if (!enabled_) {
-        killTimer(timerId_);
-        timerId_ = 0;
-        return;
+    if (enabled_) {
+        // A new run measures its own frame rate; the last measurement stands until then.
+        framesThisSecond_ = 0;
+        sinceMeasure_.start();
+        sinceLastTick_.start();
     }
-    // A new run measures its own frame rate; the last measurement stands until then.
-    framesThisSecond_ = 0;
-    sinceMeasure_.start();
-    sinceLastTick_.start();
-    timerId_ = startTimer(interval_, Qt::PreciseTimer);
+    FollowState();
 }
 
 void TDXTimer::SetInterval(int ms)
@@ -37,6 +40,24 @@ void TDXTimer::SetInterval(int ms)
     if (timerId_ != 0) {
         killTimer(timerId_);
         timerId_ = startTimer(interval_, Qt::PreciseTimer);
+    }
+}
+
+void TDXTimer::SetActiveOnly(bool activeOnly)
+{
+    activeOnly_ = activeOnly;
+    FollowState();
+}
+
+// A wake-up that could only return costs CPU: the Qt timer runs only while a tick may come.
+void TDXTimer::FollowState()
+{
+    const bool run = MayTick();
+    if (run && timerId_ == 0) {
+        timerId_ = startTimer(interval_, Qt::PreciseTimer);
+    } else if (!run && timerId_ != 0) {
+        killTimer(timerId_);
+        timerId_ = 0;
     }
 }
 
@@ -49,11 +70,11 @@ void TDXTimer::timerEvent(QTimerEvent* event)
     TickNow(false);
 }
 
-// Qt's timers fire inside a message box's loop too; a box stands for the system's own loop,
-// which gives no ticks.
+// Qt's timers fire inside a message box's loop too; a box, like an open menu, stands for the
+// system's own loop, which gives no ticks.
 bool TDXTimer::MayTick() const
 {
-    if (!enabled_ || vcl::Application::OpenMessageBoxes() > 0)
+    if (!enabled_ || vcl::SystemLoops::Instance().AnyOpen())
         return false;
     return !activeOnly_ || QGuiApplication::applicationState() == Qt::ApplicationActive;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The frame timer: every Interval ms it calls OnTimer(lagCount) while it is enabled, the
-// application is active and no message box is open. Its frame rate is measured once a second
-// (0 until the first measurement).
+// application is active and no message box or menu is open. Where no tick may run, the
+// underlying Qt timer stands still. Its frame rate is measured once a second (0 until the
+// first measurement).
 #include <QObject>
 #include <QElapsedTimer>
 #include <functional>
@@ -17,8 +18,10 @@ public:
     bool Enabled() const { return enabled_; }
     void SetInterval(int ms);
     int Interval() const { return interval_; }
-    void SetActiveOnly(bool activeOnly) { activeOnly_ = activeOnly; }
+    void SetActiveOnly(bool activeOnly);
     int FrameRate() const { return frameRate_; }
+    // Whether the underlying Qt timer is running (tests).
+    bool Running() const { return timerId_ != 0; }
 
     std::function<void(int lagCount)> OnTimer;
 
@@ -30,6 +33,8 @@ protected:
 
 private:
     bool MayTick() const;
+    // Starts or stops the Qt timer as MayTick would answer now.
+    void FollowState();
     int LagCount() const;
     void CountFrame();
 

@@ -3,6 +3,7 @@
 #include "platform/rtl/cp1250.h"
 
 #include <QList>
+#include <QStringDecoder>
 
 namespace rtl {
 
@@ -23,6 +24,15 @@ std::string FromQString(const QString& text)
         bytes += byte < 0 ? '?' : static_cast<char>(byte);
     }
     return bytes;
+}
+
+QString SystemTextToQString(const std::string& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!utf8.hasError())
+        return text;
+    return ToQString(bytes);
 }
 
 } // namespace rtl

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
-#include <QStringDecoder>
 #include <QTranslator>
 
 namespace vcl {
@@ -49,15 +48,10 @@ void LoadCzechTexts(QCoreApplication& app)
 }
 
 // File names in error texts are the system's UTF-8; texts taken from the data are
-// Windows-1250 bytes. Whatever is not valid UTF-8 is read as the latter.
+// Windows-1250 bytes.
 QString MessageOf(const std::exception& e)
 {
-    const QByteArray bytes(e.what());
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return rtl::ToQString(bytes.toStdString());
+    return rtl::SystemTextToQString(e.what());
 }
 
 // Not destroyed by a static destructor: Qt's own statics may be gone by then.

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace vcl {
@@ -17,6 +19,18 @@ InputBoxHook& TextHook()
 {
     static InputBoxHook hook;
     return hook;
+}
+
+// The window manager draws the caption in its own title bar, mostly in a bold face a little
+// larger than the windows' own, beside the window's icon and up to three buttons: the box is
+// made wide enough for all of that, so the caption shows whole.
+int CaptionRoom(const QWidget& box, const QString& caption)
+{
+    QFont title = box.font();
+    title.setBold(true);
+    const int text = QFontMetrics(title).horizontalAdvance(caption);
+    const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    return text * 5 / 4 + 4 * titleBar;
 }
 
 InputBoxAnswer ShowInputBox(const InputBoxRequest& request)
@@ -37,6 +51,8 @@ InputBoxAnswer ShowInputBox(const InputBoxRequest& request)
     layout->addWidget(edit);
     layout->addWidget(buttons);
     edit->setFocus();
+    // The layout makes the box as wide as its prompt needs; the caption may need more.
+    dialog.setMinimumWidth(CaptionRoom(dialog, request.caption));
     if (dialog.exec() != QDialog::Accepted)
         return {true, {}};
     return {false, edit->text()};

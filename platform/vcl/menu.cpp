@@ -1,11 +1,15 @@
 #include "platform/vcl/menu.h"
 
 #include "platform/vcl/application.h"
+#include "platform/vcl/systemloop.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace vcl {
 
@@ -137,15 +141,72 @@ TMainMenu::TMainMenu(QMainWindow* window) : QObject(window), window_(window)
     window_->setMenuBar(new QMenuBar(window_));
 }
 
-TMainMenu::~TMainMenu() = default;
+// A menu still shown when the window goes (the program ends) leaves the count as it found it.
+TMainMenu::~TMainMenu()
+{
+    for (std::size_t i = 0; i < open_.size(); ++i)
+        SystemLoops::Instance().MenuClosed();
+}
 
 TMenuItem* TMainMenu::AddSubmenu(const QString& caption)
 {
     QMenuBar* bar = window_->menuBar();
     auto* menu = new QMenu(caption, bar);
     bar->addMenu(menu);
+    menu->installEventFilter(this);
     items_.push_back(std::make_unique<TMenuItem>(window_, nullptr, bar, menu->menuAction(), menu));
     return items_.back().get();
+}
+
+void TMainMenu::SetKeyboardHome(QWidget* home)
+{
+    keyboardHome_ = home;
+}
+
+bool TMainMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        MenuShown(watched);
+    else if (event->type() == QEvent::Hide)
+        MenuHidden(watched);
+    return QObject::eventFilter(watched, event);
+}
+
+void TMainMenu::MenuShown(QObject* menu)
+{
+    if (open_.insert(menu).second)
+        SystemLoops::Instance().MenuOpened();
+}
+
+// Walking from one menu to the next hides one and shows the other in the same step; the
+// keyboard is given back only once that step is over and no menu is shown.
+void TMainMenu::MenuHidden(QObject* menu)
+{
+    if (open_.erase(menu) == 0)
+        return;
+    SystemLoops::Instance().MenuClosed();
+    QTimer::singleShot(0, this, [this] {
+        if (open_.empty())
+            ReturnKeyboard();
+    });
+}
+
+// Esc closes a menu but leaves the menu bar in its keyboard mode, with its item marked: the
+// arrow keys would walk the bar, and Down would open the menu again. Taking the focus away
+// ends that mode.
+void TMainMenu::ReturnKeyboard()
+{
+    QMenuBar* bar = window_->menuBar();
+    if (!bar)
+        return;
+    bar->setActiveAction(nullptr);
+    if (QApplication::focusWidget() != bar)
+        return;
+    QWidget* home = keyboardHome_ ? keyboardHome_.data() : window_->centralWidget();
+    if (home)
+        home->setFocus(Qt::OtherFocusReason);
+    else
+        bar->clearFocus();
 }
 
 } // namespace vcl

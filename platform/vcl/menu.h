@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <QPointer>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QAction;
@@ -66,6 +68,9 @@ private:
     bool visible_ = true;
 };
 
+// While one of its menus is open, the menu runs a loop of the system's own (SystemLoops): no
+// game tick. When the last one closes, the keyboard goes back to the window's keyboard home,
+// so the menu bar does not go on taking the keys.
 class TMainMenu : public QObject {
 public:
     explicit TMainMenu(QMainWindow* window);   // installs a QMenuBar
@@ -73,9 +78,23 @@ public:
 
     TMenuItem* AddSubmenu(const QString& caption);   // top-level item
 
+    // The widget that has the keyboard after a menu has closed; the window's central widget
+    // unless set.
+    void SetKeyboardHome(QWidget* home);
+    bool AnyMenuOpen() const { return !open_.empty(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void MenuShown(QObject* menu);
+    void MenuHidden(QObject* menu);
+    void ReturnKeyboard();
+
     QMainWindow* window_;
+    QPointer<QWidget> keyboardHome_;
     std::vector<std::unique_ptr<TMenuItem>> items_;
+    std::set<QObject*> open_;   // the top-level menus now shown; a submenu opens only inside one
 };
 
 } // namespace vcl

@@ -1,4 +1,5 @@
 #include "platform/vcl/application.h"
+#include "platform/vcl/systemloop.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -7,8 +8,6 @@
 namespace vcl {
 
 namespace {
-
-int openBoxes = 0;
 
 MessageBoxHook& BoxHook()
 {
@@ -19,8 +18,8 @@ MessageBoxHook& BoxHook()
 // While a box is open the frame timer gives no ticks; the hook stands for an open box too.
 class OpenBoxCount {
 public:
-    OpenBoxCount() { ++openBoxes; }
-    ~OpenBoxCount() { --openBoxes; }
+    OpenBoxCount() { SystemLoops::Instance().BoxOpened(); }
+    ~OpenBoxCount() { SystemLoops::Instance().BoxClosed(); }
     OpenBoxCount(const OpenBoxCount&) = delete;
     OpenBoxCount& operator=(const OpenBoxCount&) = delete;
 };
@@ -94,7 +93,7 @@ int Application::MessageBox(const QString& text, const QString& caption, int fla
 
 int Application::OpenMessageBoxes()
 {
-    return openBoxes;
+    return SystemLoops::Instance().OpenBoxes();
 }
 
 } // namespace vcl

@@ -3,8 +3,12 @@
 #include "platform/dx/dxtimer.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menu.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenu>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -87,6 +91,53 @@ TEST_F(FrameTimer, RunsInsideAModalLoopAndMeasuresItsRateOnceASecond)
     EXPECT_EQ(ratesSeen[ratesSeen.size() / 2], 0) << "a rate before the first second";
     EXPECT_GE(timer.FrameRate(), 18);
     EXPECT_LE(timer.FrameRate(), 26);
+}
+
+// A menu of the main window runs the system's own loop: no tick while it is open, and the Qt
+// timer stands still rather than waking up for nothing. The level goes on once it closes.
+TEST_F(FrameTimer, StandsStillWhileAMenuOfTheMainWindowIsOpen)
+{
+    QMainWindow main;
+    auto* menu = new vcl::TMainMenu(&main);
+    vcl::TMenuItem* game = menu->AddSubmenu(QStringLiteral("&Hra"));
+    game->AddItem(QStringLiteral("&Nová"));
+    main.resize(200, 100);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    timer.SetEnabled(true);
+    ASSERT_TRUE(timer.Running());
+
+    QMenu* popup = game->Action()->menu();
+    popup->popup(main.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_FALSE(timer.Running());
+    QTest::qWait(200);
+    timer.TickNow();
+    EXPECT_TRUE(lags.empty()) << "ticked under an open menu";
+
+    popup->hide();
+    EXPECT_TRUE(timer.Running());
+    QTest::qWait(120);
+    EXPECT_GE(lags.size(), 1u) << "no tick after the menu closed";
+}
+
+TEST_F(FrameTimer, QtTimerRunsOnlyWhileATickMayCome)
+{
+    EXPECT_FALSE(timer.Running());
+    timer.SetEnabled(true);
+    EXPECT_TRUE(timer.Running());
+    bool runningUnderBox = true;
+    vcl::SetMessageBoxHook([&](const vcl::MessageBoxRequest&) {
+        runningUnderBox = timer.Running();
+        return vcl::IDOK;
+    });
+    vcl::Application::MessageBox(QStringLiteral("Pozor"), QStringLiteral("Chyba"), vcl::MB_OK);
+    vcl::SetMessageBoxHook({});
+    EXPECT_FALSE(runningUnderBox);
+    EXPECT_TRUE(timer.Running());
+    timer.SetEnabled(false);
+    EXPECT_FALSE(timer.Running());
 }
 
 } // namespace

@@ -297,6 +297,35 @@ TEST_F(LevelSetTest, SummaryNamesTheSetAndTheScoringRules)
     EXPECT_TRUE(boxes.empty());
 }
 
+// The summary looks at the scoring file once more when it is shown: a file that appeared or
+// went while the format warning stood open is told as it is now.
+TEST_F(LevelSetTest, SummaryTestsTheScoringFileAgainAfterTheWarning)
+{
+    WriteSet(LinesOfCount(7));   // no level, and the warning
+    for (const bool presentAtFirst : {false, true}) {
+        SCOPED_TRACE(presentAtFirst ? "scoring file removed" : "scoring file added");
+        if (presentAtFirst)
+            WriteScoring(TLevelScoring{});
+        else
+            std::filesystem::remove(ScoringPath());
+        boxes.clear();
+        vcl::SetMessageBoxHook([&](const vcl::MessageBoxRequest& box) {
+            boxes.push_back(box);
+            if (box.text == wrongFormatText) {
+                if (presentAtFirst)
+                    std::filesystem::remove(ScoringPath());
+                else
+                    WriteScoring(TLevelScoring{});
+            }
+            return vcl::IDOK;
+        });
+        LoadLevelSet(true);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].text.endsWith(QStringLiteral("Pravidla bodování zůstávají standardní.")), presentAtFirst)
+            << boxes[1].text.toStdString();
+    }
+}
+
 TEST_F(LevelSetTest, MissingSetShowsOnlyTheErrorBoxAndChangesNothing)
 {
     Levels[1] = OldRecord();

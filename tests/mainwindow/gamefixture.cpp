@@ -14,6 +14,7 @@
 #include "game/misc.h"
 #include "game/skin.h"
 #include "game/spravalevelu.h"
+#include "game/spravalevelu_form.h"
 #include "game/toplist.h"
 #include "platform/rtl/clock.h"
 #include "platform/vcl/application.h"
@@ -94,6 +95,10 @@ void GameTest::TearDown()
     frmKonecLevelu = nullptr;
     delete frmTopList;
     frmTopList = nullptr;
+    delete frmLevely;
+    frmLevely = nullptr;
+    delete frmSkin;
+    frmSkin = nullptr;
     delete frmAbout;
     frmAbout = nullptr;
     delete frmMain;
@@ -199,11 +204,22 @@ void GameTest::CreateWindows()
     new TfrmMain;
     frmMain->DXWaveList.SetOutput(&sounds);
     frmAbout = new TfrmAbout;
+    frmSkin = new TfrmSkin;
+    frmLevely = new TfrmLevely;
     frmTopList = new TfrmTopList;
     frmKonecLevelu = new TfrmKonecLevelu;
     auto* closer = new QTimer(frmMain);
     QObject::connect(closer, &QTimer::timeout, frmMain, [this] { CloseModalWindows(); });
     closer->start(5);
+}
+
+TChooserForm* GameTest::ShownChooser() const
+{
+    if (frmSkin && frmSkin->isVisible())
+        return frmSkin;
+    if (frmLevely && frmLevely->isVisible())
+        return frmLevely;
+    return nullptr;
 }
 
 // Each modal window is closed once per show, the way a player leaves it.
@@ -223,7 +239,17 @@ void GameTest::CloseModalWindows()
     } else if (frmTopList && frmTopList->isVisible()) {
         windowsShown.push_back(QStringLiteral("toplist"));
         frmTopList->VrHotImage1Click();
+    } else if (TChooserForm* chooser = ShownChooser(); chooser && chooser->property("handled").isNull()) {
+        chooser->setProperty("handled", true);
+        windowsShown.push_back(chooser->windowTitle());
+        if (inChooser)
+            inChooser(*chooser);
+        else
+            chooser->btnCancel->click();
     }
+    for (TChooserForm* chooser : {static_cast<TChooserForm*>(frmSkin), static_cast<TChooserForm*>(frmLevely)})
+        if (chooser && !chooser->isVisible())
+            chooser->setProperty("handled", QVariant());
     if (frmKonecLevelu && !frmKonecLevelu->isVisible())
         frmKonecLevelu->setProperty("handled", QVariant());
 }

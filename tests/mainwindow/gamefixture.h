@@ -14,6 +14,8 @@
 
 #include "tests/mainwindow/waverecorder.h"
 
+class TChooserForm;
+
 struct ShownBox {
     QString text;
     QString caption;
@@ -71,12 +73,15 @@ protected:
     std::vector<QString> windowsShown;                  // titles of the modal windows, in order
     // The answer to a message box (default: OK, and No for a question).
     std::function<int(const ShownBox&)> answer;
+    // What is done in a chooser once it shows (its list built); unset: Cancel.
+    std::function<void(TChooserForm& chooser)> inChooser;
     // The answers to the input boxes, in order; none left: cancelled.
     std::vector<QString> typed;
     WaveRecorder sounds;
 
 private:
     void CloseModalWindows();
+    TChooserForm* ShownChooser() const;
     QTemporaryDir temp_;
     double now_ = 46000.5;
 };

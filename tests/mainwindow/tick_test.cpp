@@ -292,18 +292,21 @@ TEST_F(TickTest, AGameOverInATickLeavesTheScreenCleared)
 }
 
 // L is also the shortcut of the level-set chooser; the block still sees it.
-TEST_F(TickTest, TheLettersHJLSteerTooThoughLIsAShortcut)
+// L steers right too, but it is also the shortcut of the level-set chooser, which comes to the
+// front and takes the keyboard: the input reads nothing while the game window is not in front.
+TEST_F(TickTest, TheLettersHJSteerTooAndLOpensTheLevelSetChooser)
 {
     Stage("KOCKA");
     PlaceBlock('A' - 64, 9, 3);
     Hold(Qt::Key_L);
-    InputTicks();
+    EXPECT_EQ(windowsShown.back(), QStringLiteral("Vyberte levely"));
     Release(Qt::Key_L);
-    EXPECT_EQ(misc::FallingBlock.Column, 10);
+    InputTicks();
+    EXPECT_EQ(misc::FallingBlock.Column, 9);
     Hold(Qt::Key_H);
     InputTicks();
     Release(Qt::Key_H);
-    EXPECT_EQ(misc::FallingBlock.Column, 9);
+    EXPECT_EQ(misc::FallingBlock.Column, 8);
     Hold(Qt::Key_J);
     InputTicks();
     Release(Qt::Key_J);

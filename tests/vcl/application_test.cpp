@@ -6,7 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -180,6 +183,42 @@ TEST(InputBox, OkGivesTheTextAsTypedAndCancelTheInitialText)
         EXPECT_EQ(result, QString::fromUtf8(c.result));
         EXPECT_EQ(selected, QStringLiteral("anonym"));
         EXPECT_EQ(maxLength, 255);
+    }
+}
+
+// The window manager draws the caption in a bold face beside the window's icon and its
+// buttons; the box is made wide enough for that, and for its whole prompt.
+TEST(InputBox, IsWideEnoughForItsCaptionAndItsPrompt)
+{
+    const struct {
+        const char* caption;
+        const char* prompt;
+    } cases[] = {
+        {"Zápis do TopListu", "Zadejte své jméno:"},
+        {"Level", "Level:"},
+        {"Level", "Zadejte číslo levelu, do kterého chcete skočit, a potvrďte je:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        int width = 0;
+        int captionRoom = 0;
+        int promptShown = 0;
+        int promptNeeds = 0;
+        WhenModal([&](QWidget* modal) {
+            QFont bold = modal->font();
+            bold.setBold(true);
+            const int titleBar = modal->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            captionRoom = QFontMetrics(bold).horizontalAdvance(QString::fromUtf8(c.caption)) + 4 * titleBar;
+            width = modal->width();
+            auto* prompt = modal->findChild<QLabel*>();
+            ASSERT_NE(prompt, nullptr);
+            promptShown = prompt->width();
+            promptNeeds = prompt->fontMetrics().horizontalAdvance(prompt->text());
+            QTest::keyClick(modal->findChild<QLineEdit*>(), Qt::Key_Escape);
+        });
+        vcl::Application::InputBox(QString::fromUtf8(c.caption), QString::fromUtf8(c.prompt), QString());
+        EXPECT_GE(width, captionRoom);
+        EXPECT_GE(promptShown, promptNeeds);
     }
 }
 

@@ -3,10 +3,12 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menu.h"
+#include "platform/vcl/systemloop.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QtTest/qtestkeyboard.h>
@@ -165,6 +167,35 @@ TEST_F(MenuWindow, ShortcutsWorkAgainOnceAModalFormHasClosed)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     Press(Qt::Key_F2);
     EXPECT_EQ(clicks["new"], 1);
+}
+
+// An open menu is a loop of the system's own; closing it with Esc leaves the menu bar in its
+// keyboard mode, from which the arrow keys would walk the bar and Down open the menu again.
+TEST_F(MenuWindow, AnOpenMenuCountsAsASystemLoopAndEscGivesTheKeyboardBack)
+{
+    auto* surface = new QWidget;
+    window.setCentralWidget(surface);
+    menu->SetKeyboardHome(surface);
+    QMenuBar* bar = window.menuBar();
+    const vcl::SystemLoops& loops = vcl::SystemLoops::Instance();
+
+    Press(Qt::Key_H, Qt::AltModifier);
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(open, game->Action()->menu()) << "Alt+H did not open the menu";
+    EXPECT_EQ(loops.OpenMenus(), 1);
+    EXPECT_TRUE(loops.AnyOpen());
+
+    QTest::keyClick(open, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(loops.OpenMenus(), 0);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), surface);
+
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the arrow keys still went to the menu bar";
+    EXPECT_EQ(bar->activeAction(), nullptr);
 }
 
 } // namespace

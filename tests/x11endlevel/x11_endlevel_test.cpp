@@ -13,45 +13,17 @@
 #include <optional>
 
 #include "tests/support/screenshot.h"
+#include "tests/support/xdotool.h"
 
 namespace {
 
 QString Env(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
 
-QString Run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(10000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-QString Xdotool(const QStringList& args) { return Run(QStringLiteral("xdotool"), args); }
-
-// The first visible window with exactly this title, waited for up to `ms`.
-std::optional<QString> WaitForWindow(const QString& title, int ms = 10000)
-{
-    for (int waited = 0; waited < ms; waited += 100) {
-        const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                     QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)});
-        if (!ids.isEmpty())
-            return ids.split(QLatin1Char('\n')).first();
-        QThread::msleep(100);
-    }
-    return std::nullopt;
-}
-
-bool WaitUntilGone(const QString& title, int ms)
-{
-    for (int waited = 0; waited < ms; waited += 100) {
-        if (Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                     QStringLiteral("^%1$").arg(title)})
-                .isEmpty())
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
-}
+using xtest::Run;
+using xtest::WaitForWindow;
+using xtest::WaitUntilGone;
+using xtest::Xdotool;
+using xtest::Keys;
 
 QPoint TopLeft(const QString& window)
 {
@@ -72,13 +44,6 @@ void ClickAt(QPoint p)
     Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
     QThread::msleep(150);
     Xdotool({QStringLiteral("click"), QStringLiteral("1")});
-}
-
-void Keys(const QString& window, const QString& keys)
-{
-    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    QThread::msleep(200);
-    Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
 
 void Screenshot(const QString& path) { EXPECT_TRUE(SaveScreenshot(path)) << path.toStdString(); }
@@ -102,15 +67,7 @@ TEST_F(RealWindow, WinALevelAndAnswerTheQuestion)
     const QString out = Env("SYPANO_TEST_OUTPUT_DIR");
     QDir().mkpath(out);
     QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    game.setProcessEnvironment(env);
-    game.start(Env("SYPANO_BIN_DIR") + QStringLiteral("/sypano"), {});
-    ASSERT_TRUE(game.waitForStarted(5000));
+    ASSERT_TRUE(xtest::StartGame(game, runtime.path()));
 
     const auto about = WaitForWindow(QStringLiteral("O hře"));
     ASSERT_TRUE(about) << "the about window did not show";
