@@ -176,7 +176,8 @@ std::vector<int16_t> TDXSound::Converted(int index) const
         return {};
     const std::vector<uint8_t>& pcm = waves_[static_cast<std::size_t>(index)].pcm;
     std::vector<int16_t> samples(pcm.size() / 2);
-    std::memcpy(samples.data(), pcm.data(), samples.size() * 2);
+    if (!samples.empty())
+        std::memcpy(samples.data(), pcm.data(), samples.size() * 2);
     return samples;
 }
 
