@@ -2,11 +2,9 @@
 // itself: its RECORD extension hands a second connection a copy of every request that the
 // test's own connection sends. A step that repaints the whole 382 x 20 strip sends its image,
 // about 30 KB; a step that moves the pixels on the server sends one cell.
-#include "platform/vr/matrix.h"
+#include "tests/vr/shownstrip.h"
 
 #include <QGuiApplication>
-#include <QTest>
-#include <QWidget>
 #include <gtest/gtest.h>
 #include <xcb/record.h>
 #include <xcb/xcb.h>
@@ -141,44 +139,19 @@ private:
     Traffic traffic_;
 };
 
-// The strip in a window, as in the main window, with a message long enough that every step
-// changes every cell.
-struct StripWindow {
-    QWidget window;
-    vr::TVrMatrix* strip;
-    StripWindow()
-    {
-        window.setFixedSize(400, 30);
-        strip = new vr::TVrMatrix(&window);
-        strip->move(9, 4);
-        strip->SetTimeInterval(1000000);   // steps are taken by hand
-        strip->SetText("%Evítejte ve hře, %Cpísmenka padají %Bshora dolů 0123456789 abcdefghij");
-        strip->SetAutoScroll(true);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        Settle();
+// Steps, each shown before the next; `repaintAll` paints the whole strip at every step, as the
+// strip did before it moved its pixels on the server.
+Traffic Steps(ShownStrip& s, RequestRecorder& recorder, int n, bool repaintAll)
+{
+    recorder.Start();
+    for (int i = 0; i < n; ++i) {
+        s.strip->Step();
+        if (repaintAll)
+            s.strip->update();
+        ShownStrip::Settle();
     }
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-    // Steps, each shown before the next; `repaintAll` paints the whole strip at every step, as
-    // the strip did before it moved its pixels on the server.
-    Traffic Steps(RequestRecorder& recorder, int n, bool repaintAll)
-    {
-        recorder.Start();
-        for (int i = 0; i < n; ++i) {
-            strip->Step();
-            if (repaintAll)
-                strip->update();
-            Settle();
-        }
-        return recorder.Stop();
-    }
-};
+    return recorder.Stop();
+}
 
 TEST(StripTraffic, AStepSendsOneCellNotTheWholeStrip)
 {
@@ -186,16 +159,16 @@ TEST(StripTraffic, AStepSendsOneCellNotTheWholeStrip)
     ASSERT_NE(qt, nullptr) << "needs the xcb platform";
     RequestRecorder recorder(qt);
     ASSERT_TRUE(recorder.Available()) << "the X server has no RECORD extension";
-    StripWindow w;
-    w.strip->Step();   // the first step takes the message from the leftmost cell onward
-    StripWindow::Settle();
-
+    // A message long enough that every step changes every cell.
+    ShownStrip s({"%Evítejte ve hře, %Cpísmenka padají %Bshora dolů 0123456789 abcdefghij"});
     const int steps = 40;
-    const Traffic moved = w.Steps(recorder, steps, false);
-    const Traffic repainted = w.Steps(recorder, steps, true);
+    const Traffic moved = Steps(s, recorder, steps, false);
+    const Traffic repainted = Steps(s, recorder, steps, true);
 
-    const long long stripImage = 382LL * 20 * 4;   // the strip's area at 4 bytes a pixel
-    const long long cellImage = 16LL * 20 * 4;     // one cell and the gap before it
+    // The strip's area and one cell's with the gap before it, at 4 bytes a pixel.
+    const long long stripImage = 4LL * s.strip->width() * s.strip->height();
+    const long long cellImage =
+        4LL * (vr::TVrMatrix::CellWidth + vr::TVrMatrix::CellSpacing) * vr::TVrMatrix::CellHeight;
     std::printf("LED strip, bytes to the X server per step (strip image %lld bytes):\n"
                 "  moved on the server: %lld (images %lld)\n"
                 "  whole strip repainted: %lld (images %lld)\n",
