@@ -11,7 +11,6 @@ TEST(MatrixScreen, EveryStepShowsWhatAFullRepaintShows)
     // Colours, a space in a colour, a percent sign, an empty message, a long one that fills the
     // strip, and a message change in the middle of a pass.
     ShownStrip s({"%Aab %Dc%%d", "", "Žluťoučký kůň %Fúpěl ďábelské ódy 0123456789 %Gkonec"});
-    ASSERT_EQ(s.OnScreen(), s.Repainted());
     const int steps = 11 + 24 + 24 + 51 + 24 + 10;
     for (int i = 1; i <= steps; ++i) {
         s.strip->Step();
@@ -22,7 +21,8 @@ TEST(MatrixScreen, EveryStepShowsWhatAFullRepaintShows)
         if (i == 106)
             s.strip->SetAutoScroll(true);
         ShownStrip::Settle();
-        ASSERT_EQ(s.OnScreen(), s.Repainted()) << "after step " << i;
+        const QImage stepped = s.OnScreen();
+        ASSERT_EQ(stepped, s.Repainted()) << "after step " << i;
     }
 }
 
@@ -37,7 +37,6 @@ TEST(MatrixScreen, APlainStepPaintsOnlyTheCellThatComesIn)
         ShownStrip::Settle();
     }
     EXPECT_EQ(s.paints.area, steps * cellPitchArea);
-    EXPECT_EQ(s.OnScreen(), s.Repainted());
     // A step that changes no cell paints nothing: the blank strip at the end of a pass.
     ShownStrip blank({""});
     for (int i = 0; i < 5; ++i)

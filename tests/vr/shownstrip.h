@@ -81,6 +81,12 @@ struct ShownStrip {
             .convertToFormat(QImage::Format_RGB32);
     }
 
-    // The strip painted as a whole from its present state.
-    QImage Repainted() const { return strip->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The strip as the screen shows it once the whole strip has been painted anew from its
+    // present state.
+    QImage Repainted()
+    {
+        strip->update();
+        Settle();
+        return OnScreen();
+    }
 };

@@ -165,10 +165,12 @@ TEST(StripTraffic, AStepSendsOneCellNotTheWholeStrip)
     const Traffic moved = Steps(s, recorder, steps, false);
     const Traffic repainted = Steps(s, recorder, steps, true);
 
-    // The strip's area and one cell's with the gap before it, at 4 bytes a pixel.
-    const long long stripImage = 4LL * s.strip->width() * s.strip->height();
-    const long long cellImage =
-        4LL * (vr::TVrMatrix::CellWidth + vr::TVrMatrix::CellSpacing) * vr::TVrMatrix::CellHeight;
+    // The strip's area and one cell's with the gap before it, at 4 bytes a device pixel.
+    const qreal ratio = s.window.devicePixelRatio();
+    const long long bytesPerPixel = static_cast<long long>(4 * ratio * ratio);
+    const long long stripImage = bytesPerPixel * s.strip->width() * s.strip->height();
+    const long long cellImage = bytesPerPixel * (vr::TVrMatrix::CellWidth + vr::TVrMatrix::CellSpacing) *
+                                vr::TVrMatrix::CellHeight;
     std::printf("LED strip, bytes to the X server per step (strip image %lld bytes):\n"
                 "  moved on the server: %lld (images %lld)\n"
                 "  whole strip repainted: %lld (images %lld)\n",
