@@ -63,7 +63,7 @@ public:
     void Start()
     {
         context_ = xcb_generate_id(control_);
-        xcb_record_client_spec_t spec = xcb_get_setup(client_)->resource_id_base;
+        xcb_record_client_spec_t recorded = xcb_get_setup(client_)->resource_id_base;
         xcb_record_range_t range{};
         range.core_requests.first = 1;
         range.core_requests.last = 127;
@@ -72,7 +72,7 @@ public:
         range.ext_requests.minor.first = 0;
         range.ext_requests.minor.last = 0xFFFF;
         free(xcb_request_check(control_, xcb_record_create_context_checked(control_, context_, 0, 1, 1,
-                                                                           &spec, &range)));
+                                                                           &recorded, &range)));
         enable_ = xcb_record_enable_context(data_, context_);
         xcb_flush(data_);
         Read(StartOfData);
