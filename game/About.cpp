@@ -108,6 +108,12 @@ TfrmAbout::TfrmAbout()
     SetUpButton(btnHrat, QStringLiteral("Hrát!"), QStringLiteral("Vstoupit / Vrátit se do hry"));
     btnHrat->OnClick = [this] { btnHratClick(); };
 
+    // "MS Sans Serif" has no stand-in here; its nearest, "Arial", keeps each credit on its line.
+    // The memo takes it from the window, so that it lays its text out once, in the face it
+    // shows, and the first window needs no other face (the buttons set their own).
+    QFont memoFont(QStringLiteral("Arial"));
+    memoFont.setPixelSize(11);
+    setFont(memoFont);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(0, 351, 300, 66);
     Memo1->setReadOnly(true);
@@ -115,10 +121,6 @@ TfrmAbout::TfrmAbout()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setFocusPolicy(Qt::StrongFocus);
-    // "MS Sans Serif" has no stand-in here; its nearest, "Arial", keeps each credit on its line.
-    QFont memoFont(QStringLiteral("Arial"));
-    memoFont.setPixelSize(11);
-    Memo1->setFont(memoFont);
     Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: black; color: lime; }"));
     Memo1->setPlainText(CreditsText());
     Memo1->installEventFilter(this);

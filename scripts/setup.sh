@@ -8,7 +8,7 @@ SYPANO_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
   fonts-liberation
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool libx11-dev
+  xvfb xauth xdotool libx11-dev libxcb-record0-dev
   clang-14 libclang-rt-14-dev
 )
 

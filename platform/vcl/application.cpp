@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <thread>
 
 namespace vcl {
 
@@ -68,6 +70,34 @@ static void MapWindowsFonts()
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
+// The first text laid out reads the fonts of the system through fontconfig, on the main thread
+// before the first window can be shown. Reading them on a thread of their own while the windows
+// are being built takes that off the way: Qt's font database is thread-safe, and a lookup on
+// the main thread waits for the reading to end.
+class FontDatabaseReader {
+public:
+    void Start()
+    {
+        if (!worker_.joinable())
+            worker_ = std::thread([] { QFontDatabase::families(); });
+    }
+    void Wait()
+    {
+        if (worker_.joinable())
+            worker_.join();
+    }
+    ~FontDatabaseReader() { Wait(); }
+
+private:
+    std::thread worker_;
+};
+
+static FontDatabaseReader& FontReader()
+{
+    static FontDatabaseReader reader;
+    return reader;
+}
+
 void Application::Initialize(int& argc, char** argv)
 {
     if (!QCoreApplication::instance()) {
@@ -79,6 +109,7 @@ void Application::Initialize(int& argc, char** argv)
     }
     LoadCzechTexts(*QCoreApplication::instance());
     MapWindowsFonts();
+    FontReader().Start();
     if (TitleText().isEmpty() && argc > 0)
         SetTitle(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
 }
@@ -90,6 +121,7 @@ int Application::Run()
 
 void Application::Finalize()
 {
+    FontReader().Wait();
     delete ownApplication;
     ownApplication = nullptr;
 }

@@ -6,7 +6,9 @@
 #include "platform/vr/accessibility.h"
 #include "platform/vr/font5x7.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace vr {
 namespace {
@@ -36,6 +38,34 @@ int EscapeColour(uint8_t ch)
 
 constexpr int DotPitch = 3;   // a 2 x 2 px dot and a 1 px gap: 5 x 7 dots fill the 14 x 20 cell
 constexpr int DotSize = 2;
+constexpr int CellPitch = TVrMatrix::CellWidth + TVrMatrix::CellSpacing;
+
+// Two cells look alike when they light the same dots in the same colour; a cell that lights
+// none looks the same in every colour.
+bool LookAlike(const TVrMatrix::Cell& a, const TVrMatrix::Cell& b)
+{
+    const Glyph glyph = Font5x7(a.ch);
+    return glyph == Font5x7(b.ch) && (a.color == b.color || glyph == Glyph{});
+}
+
+bool LookAlike(const std::vector<TVrMatrix::Cell>& a, const std::vector<TVrMatrix::Cell>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TVrMatrix::Cell& x, const TVrMatrix::Cell& y) { return LookAlike(x, y); });
+}
+
+// Whether `after` shows every cell of `before` one cell further left (the new rightmost cell
+// may show anything).
+bool MovedOneCellLeft(const std::vector<TVrMatrix::Cell>& before, const std::vector<TVrMatrix::Cell>& after)
+{
+    if (before.size() != after.size() || before.empty())
+        return false;
+    for (size_t c = 0; c + 1 < after.size(); ++c) {
+        if (!LookAlike(after[c], before[c + 1]))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -47,6 +77,7 @@ TVrMatrix::TVrMatrix(QWidget* parent)
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &TVrMatrix::Step);
     ResizeToCells();
+    FillVisibleCells(shown_);
     UpdateTimer();
 }
 
@@ -56,7 +87,7 @@ void TVrMatrix::SetText(const std::string& cp1250Text)
         return;
     text_ = cp1250Text;
     Parse();
-    update();
+    ShowChangedCells();
     NotifyNameChanged(this);
 }
 
@@ -68,7 +99,7 @@ void TVrMatrix::SetAutoScroll(bool on)
         return;
     autoScroll_ = on;
     UpdateTimer();
-    update();
+    ShowChangedCells();
 }
 
 bool TVrMatrix::AutoScroll() const { return autoScroll_; }
@@ -87,7 +118,7 @@ void TVrMatrix::SetLeds(int n)
     if (!scrolled_)
         position_ = leds_;
     ResizeToCells();
-    update();
+    ShowAllCells();
 }
 
 int TVrMatrix::Leds() const { return leds_; }
@@ -95,13 +126,13 @@ int TVrMatrix::Leds() const { return leds_; }
 void TVrMatrix::SetPaletteLow(QColor color)
 {
     low_ = color;
-    update();
+    ShowAllCells();
 }
 
 void TVrMatrix::SetPaletteHigh(QColor color)
 {
     high_ = color;
-    update();
+    ShowAllCells();
 }
 
 QColor TVrMatrix::PaletteLow() const { return low_; }
@@ -140,26 +171,48 @@ void TVrMatrix::Step()
     scrolled_ = true;
     if (position_ + 1 >= CycleLength()) {
         position_ = 0;
-        UpdateIfCellsChanged();
+        ShowChangedCells();
         if (OnScrollDone)
             vcl::Dispatch(OnScrollDone);
         return;
     }
     ++position_;
-    UpdateIfCellsChanged();
+    ShowChangedCells();
 }
 
-void TVrMatrix::UpdateIfCellsChanged()
+// A step moves the whole text one cell to the left: the pixels already shown are moved along
+// (on X11 the server copies them within the window) and only the cell that comes in on the
+// right is painted and sent. Anything else is painted anew.
+void TVrMatrix::ShowChangedCells()
 {
-    if (VisibleCells() != shown_)
+    FillVisibleCells(next_);
+    if (LookAlike(next_, shown_))
+        return;
+    if (MovedOneCellLeft(shown_, next_))
+        scroll(-CellPitch, 0);
+    else
         update();
+    std::swap(shown_, next_);
+}
+
+void TVrMatrix::ShowAllCells()
+{
+    FillVisibleCells(shown_);
+    update();
 }
 
 std::vector<TVrMatrix::Cell> TVrMatrix::VisibleCells() const
 {
+    std::vector<Cell> cells;
+    FillVisibleCells(cells);
+    return cells;
+}
+
+void TVrMatrix::FillVisibleCells(std::vector<Cell>& cells) const
+{
     // While scrolling is off the strip shows the message from its start.
     const long long position = autoScroll_ ? position_ : leds_;
-    std::vector<Cell> cells;
+    cells.clear();
     cells.reserve(static_cast<size_t>(leds_));
     for (int c = 0; c < leds_; ++c) {
         const long long i = c + position - leds_;
@@ -170,7 +223,6 @@ std::vector<TVrMatrix::Cell> TVrMatrix::VisibleCells() const
         const Char& ch = chars_[static_cast<size_t>(i)];
         cells.push_back({ch.code, ch.colour == NormalColour ? high_ : EscapeColours[ch.colour - 1]});
     }
-    return cells;
 }
 
 QString TVrMatrix::ShownText() const
@@ -197,11 +249,14 @@ void TVrMatrix::UpdateTimer()
         timer_.stop();
 }
 
-void TVrMatrix::paintEvent(QPaintEvent*)
+// Paints from the present state, whatever part Qt asks for: after a step that is only the cell
+// that came in.
+void TVrMatrix::paintEvent(QPaintEvent* event)
 {
     RenderStrip();
+    const QRect part = event->rect();
     QPainter painter(this);
-    painter.drawImage(0, 0, image_);
+    painter.drawImage(part.topLeft(), image_, part);
 }
 
 void TVrMatrix::RenderStrip()
@@ -209,9 +264,9 @@ void TVrMatrix::RenderStrip()
     if (image_.size() != size())
         image_ = QImage(size(), QImage::Format_RGB32);
     image_.fill(Qt::black);
-    shown_ = VisibleCells();
-    for (size_t c = 0; c < shown_.size(); ++c)
-        RenderCell(static_cast<int>(c) * (CellWidth + CellSpacing), shown_[c]);
+    FillVisibleCells(next_);
+    for (size_t c = 0; c < next_.size(); ++c)
+        RenderCell(static_cast<int>(c) * CellPitch, next_[c]);
 }
 
 void TVrMatrix::RenderCell(int x, const Cell& cell)

@@ -71,7 +71,9 @@ private:
     void ResizeToCells();
     void UpdateTimer();
     long long CycleLength() const;
-    void UpdateIfCellsChanged();
+    void FillVisibleCells(std::vector<Cell>& cells) const;
+    void ShowChangedCells();
+    void ShowAllCells();
     void RenderStrip();
     void RenderCell(int x, const Cell& cell);
     void FillDot(int x, int y, QRgb colour);
@@ -89,7 +91,10 @@ private:
     // The dots are set pixel by pixel in an image of the strip's size, which one call puts on
     // the screen: hundreds of small rectangles through a painter cost many times more.
     QImage image_;
-    std::vector<Cell> shown_;   // the cells in image_, so a step that changes none repaints nothing
+    // The cells the strip shows once its pending paints are done: a step that changes none
+    // repaints nothing, and one that moves them all a cell to the left moves the pixels.
+    std::vector<Cell> shown_;
+    std::vector<Cell> next_;
 };
 
 } // namespace vr

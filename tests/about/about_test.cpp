@@ -1,6 +1,7 @@
 // The about window and the help page.
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -81,7 +82,8 @@ TEST_F(About, OtherKeysNeitherCloseNorEdit)
     EXPECT_EQ(frmAbout->Memo1->toPlainText(), credits);
 }
 
-// The four credits stand whole in the memo, none wrapped or scrolled out of sight.
+// The four credits stand whole in the memo, none wrapped or scrolled out of sight, in the
+// 11-pixel "Arial" stand-in.
 TEST_F(About, CreditsStandOnFourWholeLines)
 {
     int lines = 0;
@@ -93,6 +95,9 @@ TEST_F(About, CreditsStandOnFourWholeLines)
     });
     EXPECT_EQ(lines, 4);
     EXPECT_EQ(scrollRange, 0);
+    const QFontInfo shown(frmAbout->Memo1->document()->defaultFont());
+    EXPECT_EQ(shown.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(shown.pixelSize(), 11);
 }
 
 TEST_F(About, HratClosesTheWindow)
