@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QBackingStore>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
@@ -441,6 +442,10 @@ void TDXDraw::CopyChangedBands(const QRect& area)
 void TDXDraw::Repaint()
 {
     const Placement place = PlacementNow();
+    if (PresentOnStore(place)) {
+        ++repaintingFlips_;
+        return;
+    }
     const auto onWidget = [&place](const QRect& band) {
         return QRectF(place.offset + QPointF(band.topLeft()) * place.scale, QSizeF(band.size()) * place.scale)
             .toAlignedRect();
@@ -454,6 +459,50 @@ void TDXDraw::Repaint()
         repaint(region);
     }
     ++repaintingFlips_;
+}
+
+// Unscaled, the changed bands are copied straight into the window's backing store and flushed
+// from there: the pixels a paint event would put there, without the paint machinery around it.
+// Whatever that cannot take (a scaled surface, a window not shown, a store of another pixel
+// format or one not yet resized to the window) goes through a repaint.
+bool TDXDraw::PresentOnStore(const Placement& place)
+{
+    if (place.scale != 1.0 || devicePixelRatioF() != 1.0 || !isVisible() || !updatesEnabled())
+        return false;
+    QWidget* top = window();
+    QBackingStore* store = top->backingStore();
+    QWindow* shown = top->windowHandle();
+    if (!store || !shown || !shown->isExposed() || store->size() != top->size())
+        return false;
+    QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto& target = *static_cast<QImage*>(device);
+    if (target.format() != QImage::Format_RGB32 || target.devicePixelRatio() != 1.0)
+        return false;
+    const QPoint origin = mapTo(top, place.offset.toPoint());
+    const QRect onStore(QPoint(), target.size());
+    storeRegion_ = QRegion();
+    for (const QRect& band : bands_)
+        storeRegion_ += Meet(band.translated(origin), onStore);
+    if (storeRegion_.isEmpty())
+        return true;
+    store->beginPaint(storeRegion_);
+    const qsizetype stride = front_.bytesPerLine();
+    const qsizetype targetStride = target.bytesPerLine();
+    const uchar* frontBits = front_.constBits();
+    uchar* targetBits = target.bits();
+    for (const QRect& rect : storeRegion_) {
+        const QRect source = rect.translated(-origin);
+        const size_t rowBytes = static_cast<size_t>(rect.width()) * sizeof(QRgb);
+        for (int row = 0; row < rect.height(); ++row)
+            std::memcpy(targetBits + (rect.top() + row) * targetStride + rect.left() * qsizetype(sizeof(QRgb)),
+                        frontBits + (source.top() + row) * stride + source.left() * qsizetype(sizeof(QRgb)),
+                        rowBytes);
+    }
+    store->endPaint();
+    store->flush(storeRegion_, shown);
+    return true;
 }
 
 // On a screen that scales windows the surface is enlarged by the largest whole factor of

@@ -128,6 +128,7 @@ private:
     void RenderStep(const DrawStep& step, const QRect& clip);
     void CopyChangedBands(const QRect& area);
     void Repaint();
+    bool PresentOnStore(const Placement& place);
 
     QImage back_;
     QImage front_;
@@ -141,6 +142,7 @@ private:
     mutable QRegion lastFlip_;
     mutable bool lastFlipStale_ = false;
     int repaintingFlips_ = 0;
+    QRegion storeRegion_;   // the last flip's bands in the window's backing store
 };
 
 } // namespace dx
