@@ -478,7 +478,9 @@ bool TDXDraw::PresentOnStore(const Placement& place)
     if (!device || device->devType() != QInternal::Image)
         return false;
     auto& target = *static_cast<QImage*>(device);
-    if (target.format() != QImage::Format_RGB32 || target.devicePixelRatio() != 1.0)
+    // A store with an alpha channel gets the pixels opaque, as a painter would put them there.
+    const bool opaqueAlpha = target.format() == QImage::Format_ARGB32_Premultiplied;
+    if ((target.format() != QImage::Format_RGB32 && !opaqueAlpha) || target.devicePixelRatio() != 1.0)
         return false;
     const QPoint origin = mapTo(top, place.offset.toPoint());
     const QRect onStore(QPoint(), target.size());
@@ -494,11 +496,14 @@ bool TDXDraw::PresentOnStore(const Placement& place)
     uchar* targetBits = target.bits();
     for (const QRect& rect : storeRegion_) {
         const QRect source = rect.translated(-origin);
-        const size_t rowBytes = static_cast<size_t>(rect.width()) * sizeof(QRgb);
-        for (int row = 0; row < rect.height(); ++row)
-            std::memcpy(targetBits + (rect.top() + row) * targetStride + rect.left() * qsizetype(sizeof(QRgb)),
-                        frontBits + (source.top() + row) * stride + source.left() * qsizetype(sizeof(QRgb)),
-                        rowBytes);
+        for (int row = 0; row < rect.height(); ++row) {
+            const auto* from = reinterpret_cast<const QRgb*>(frontBits + (source.top() + row) * stride) + source.left();
+            auto* to = reinterpret_cast<QRgb*>(targetBits + (rect.top() + row) * targetStride) + rect.left();
+            if (opaqueAlpha)
+                std::transform(from, from + rect.width(), to, [](QRgb pixel) { return pixel | 0xFF000000u; });
+            else
+                std::memcpy(to, from, static_cast<size_t>(rect.width()) * sizeof(QRgb));
+        }
     }
     store->endPaint();
     store->flush(storeRegion_, shown);

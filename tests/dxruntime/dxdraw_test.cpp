@@ -3,6 +3,7 @@
 #include "platform/dx/dxdraw.h"
 
 #include <QAccessible>
+#include <QBackingStore>
 #include <QPainter>
 #include <QTest>
 
@@ -112,6 +113,39 @@ TEST(PlaySurface, FlipPresentsOnlyTheChangedRows)
     draw.Fill(0x00FFFFFF);
     draw.Flip();
     EXPECT_EQ(draw.Presented().pixel(0, 0), qRgb(0, 0, 0));
+}
+
+// Flips of a shown window put their frames in its backing store, at the surface's place, pixel
+// for pixel, and leave the rest of the window as it was painted.
+TEST(PlaySurface, FlipsOfAShownWindowReachItsBackingStore)
+{
+    QWidget window;
+    window.setFixedSize(420, 330);
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::blue);
+    window.setPalette(palette);
+    auto* draw = new dx::TDXDraw(&window);
+    draw->move(10, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    draw->Fill(0);
+    draw->Flip();
+    QCoreApplication::processEvents();
+    const auto stored = [&window] {
+        return static_cast<QImage*>(window.backingStore()->paintDevice())->convertToFormat(QImage::Format_RGB32);
+    };
+    for (int frame = 0; frame < 4; ++frame) {
+        QPainter painter(&draw->Surface());
+        painter.fillRect(20 * frame, 7 * frame, 30, 12, QColor::fromRgb(0x102030 * (frame + 1)));
+        painter.fillRect(399 - frame, 250, 1 + frame, 50, Qt::yellow);
+        painter.end();
+        draw->Flip();
+        const QImage shown = stored();
+        ASSERT_EQ(shown.copy(QRect(draw->pos(), draw->size())), draw->Presented()) << "frame " << frame;
+        EXPECT_EQ(shown.pixel(5, 5), qRgb(0, 0, 255));
+        EXPECT_EQ(shown.pixel(415, 325), qRgb(0, 0, 255));
+    }
 }
 
 TEST(PlaySurface, AnEnlargedSurfaceIsScaledByAWholeFactorWithoutSmoothing)
