@@ -77,11 +77,7 @@ std::vector<uint8_t> ToOutputFormat(const WaveItem& item)
 
 } // namespace
 
-TDXSound::TDXSound(QObject* parent) : QObject(parent)
-{
-    if (AudioDevice::IsOpen())
-        channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(-1)));
-}
+TDXSound::TDXSound(QObject* parent) : QObject(parent) {}
 
 TDXSound::~TDXSound()
 {
@@ -90,13 +86,12 @@ TDXSound::~TDXSound()
 
 void TDXSound::FreeWaves()
 {
-    if (AudioDevice::IsOpen())
+    if (AudioDevice::IsAwake())
         for (std::size_t c = 0; c < channels_.size(); ++c)
             if (channels_[c].item >= 0)
                 Mix_HaltChannel(static_cast<int>(c));
     for (Wave& wave : waves_)
-        if (wave.chunk)
-            Mix_FreeChunk(wave.chunk);
+        delete wave.chunk;
     waves_.clear();
     for (Channel& channel : channels_)
         channel = Channel{};
@@ -107,24 +102,30 @@ void TDXSound::Prepare(const std::vector<WaveItem>& items)
 {
     FreeWaves();
     waves_.resize(items.size());
-    if (!AudioDevice::IsOpen())
+    if (!AudioDevice::IsAvailable())
         return;
     for (std::size_t i = 0; i < items.size(); ++i) {
         Wave& wave = waves_[i];
         wave.looped = items[i].Looped;
         wave.maxPlaying = std::max(0, items[i].MaxPlayingCount);
         wave.pcm = ToOutputFormat(items[i]);
+        // The chunk only points at the samples, as the mixer's own quick load makes it; made
+        // here, it needs no open output.
         if (!wave.pcm.empty())
-            wave.chunk = Mix_QuickLoad_RAW(wave.pcm.data(), static_cast<Uint32>(wave.pcm.size()));
+            wave.chunk = new Mix_Chunk{0, wave.pcm.data(), static_cast<Uint32>(wave.pcm.size()), MIX_MAX_VOLUME};
     }
 }
 
 // A start while the item's limit of copies sound restarts the copy started longest ago;
 // otherwise the item starts on a free channel, and when every channel is busy there are more.
+// A sleeping output wakes first: its first buffer already holds the item.
 void TDXSound::Play(int index)
 {
     if (index < 0 || index >= static_cast<int>(waves_.size()) || !waves_[static_cast<std::size_t>(index)].chunk)
         return;
+    if (!AudioDevice::Wake())
+        return;
+    channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(-1)));
     const Wave& wave = waves_[static_cast<std::size_t>(index)];
     if (wave.maxPlaying > 0) {
         const int oldest = RestartedChannel(index, wave.maxPlaying);

@@ -15,7 +15,7 @@ namespace dx {
 
 class TDXSound : public QObject, public WaveOutput {
 public:
-    explicit TDXSound(QObject* parent = nullptr);   // opens the sound output
+    explicit TDXSound(QObject* parent = nullptr);   // a user of the sound output, which wakes at a play
     ~TDXSound() override;
 
     void Prepare(const std::vector<WaveItem>& items) override;
@@ -29,7 +29,7 @@ public:
 private:
     struct Wave {
         std::vector<uint8_t> pcm;     // the chunk's samples; the chunk does not own them
-        Mix_Chunk* chunk = nullptr;
+        Mix_Chunk* chunk = nullptr;   // owned; it points at `pcm`
         bool looped = false;
         int maxPlaying = 0;           // 0: no limit
     };
