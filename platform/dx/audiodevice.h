@@ -22,10 +22,10 @@ public:
         Use& operator=(const Use&) = delete;
     };
 
-    // The rate of the output. The shipped music loses nothing audible at it (every octave band
-    // of a rendered track stays within 1 dB of the CD rate's), and the synthesiser does about
-    // a quarter less work than at 44.1 kHz.
-    static constexpr int kRate = 32000;
+    // The rate of the output, fixed so that the effects are made ready for it before the device
+    // first opens. Measured against the shipped music (bench synth_quality), a lower rate takes
+    // audible treble off it: 32 kHz cuts the 16 kHz band by about 11 dB.
+    static constexpr int kRate = 44100;
     // How long the output stays awake after the last sound has ended.
     static constexpr int kSleepAfterMs = 1000;
 
