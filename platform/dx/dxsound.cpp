@@ -1,5 +1,7 @@
 #include "platform/dx/dxsound.h"
 
+#include "platform/dx/firstwindow.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -93,11 +95,13 @@ void TDXSound::FreeWaves()
     for (Wave& wave : waves_)
         delete wave.chunk;
     waves_.clear();
+    chunksMade_ = true;
     for (Channel& channel : channels_)
         channel = Channel{};
 }
 
-// Makes every item playable at once: a play then only starts a chunk.
+// Makes every item playable: a play then only starts a chunk. The conversion waits until the
+// first window is on the screen.
 void TDXSound::Prepare(const std::vector<WaveItem>& items)
 {
     FreeWaves();
@@ -105,10 +109,27 @@ void TDXSound::Prepare(const std::vector<WaveItem>& items)
     if (!AudioDevice::IsAvailable())
         return;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        Wave& wave = waves_[i];
-        wave.looped = items[i].Looped;
-        wave.maxPlaying = std::max(0, items[i].MaxPlayingCount);
-        wave.pcm = ToOutputFormat(items[i]);
+        waves_[i].looped = items[i].Looped;
+        waves_[i].maxPlaying = std::max(0, items[i].MaxPlayingCount);
+        waves_[i].source.Format = items[i].Format;
+        waves_[i].source.HasFormat = items[i].HasFormat;
+        waves_[i].source.Samples = items[i].Samples;
+    }
+    chunksMade_ = false;
+    AfterFirstWindowShown([this, alive = std::weak_ptr<bool>(alive_), prepared = ++prepared_] {
+        if (!alive.expired() && prepared == prepared_)
+            MakeChunks();
+    });
+}
+
+void TDXSound::MakeChunks()
+{
+    if (chunksMade_)
+        return;
+    chunksMade_ = true;
+    for (Wave& wave : waves_) {
+        wave.pcm = ToOutputFormat(wave.source);
+        wave.source = WaveItem{};
         // The chunk only points at the samples, as the mixer's own quick load makes it; made
         // here, it needs no open output.
         if (!wave.pcm.empty())
@@ -121,6 +142,7 @@ void TDXSound::Prepare(const std::vector<WaveItem>& items)
 // A sleeping output wakes first: its first buffer already holds the item.
 void TDXSound::Play(int index)
 {
+    MakeChunks();
     if (index < 0 || index >= static_cast<int>(waves_.size()) || !waves_[static_cast<std::size_t>(index)].chunk)
         return;
     if (!AudioDevice::Wake())
@@ -171,8 +193,9 @@ void TDXSound::GrowChannels()
     channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(Channels() * 2)));
 }
 
-std::vector<int16_t> TDXSound::Converted(int index) const
+std::vector<int16_t> TDXSound::Converted(int index)
 {
+    MakeChunks();
     if (index < 0 || index >= static_cast<int>(waves_.size()))
         return {};
     const std::vector<uint8_t>& pcm = waves_[static_cast<std::size_t>(index)].pcm;

@@ -52,9 +52,11 @@ FirstWindowWatch* watch = nullptr;
 
 void AfterFirstWindowShown(std::function<void()> work)
 {
+    if (!QCoreApplication::instance())
+        return;
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app || AnyWindowShown()) {
-        QTimer::singleShot(0, std::move(work));
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(work));
         return;
     }
     if (!watch) {
