@@ -5,7 +5,7 @@ set -euo pipefail
 SYPANO_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   fonts-liberation
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool libx11-dev libxcb-record0-dev

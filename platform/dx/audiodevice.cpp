@@ -3,24 +3,36 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <sys/stat.h>
 
 namespace dx {
 
 namespace {
 
-constexpr int kDefaultRate = 44100;
 constexpr int kFirstChannels = 16;
+// How often an awake output looks whether everything has fallen silent.
+constexpr int kSilenceCheckMs = 250;
 
 int users = 0;
-bool open = false;
-int rate = 0;
-int bufferFrames = 0;
+bool subsystem = false;       // SDL's audio subsystem is up (kept while there are users)
+bool awake = false;           // the mixer is open on a device
+bool available = true;
+bool dummyDriver = false;     // the default driver failed once: the dummy one serves from then on
+bool fontChosen = false;
+bool musicSounding = false;
+int channels = kFirstChannels;
+int sleepAfterMs = 0;
 std::string soundFont;
 std::vector<std::string> soundFontPaths;
 std::atomic<uint64_t> framesMixed{0};
+std::unique_ptr<QTimer> silenceTimer;
+QElapsedTimer silentFor;
 
 // The small General MIDI soundfont that the set-up installs comes first: a larger one would
 // make every track load several times slower.
@@ -55,98 +67,163 @@ void SDLCALL CountFrames(void*, Uint8*, int len)
     framesMixed.fetch_add(static_cast<uint64_t>(len) / 4, std::memory_order_relaxed);
 }
 
-// The rate the default device prefers; drivers that cannot tell get the usual CD rate.
-int DeviceRate()
-{
-    char* name = nullptr;
-    SDL_AudioSpec spec{};
-    if (SDL_GetDefaultAudioInfo(&name, &spec, 0) != 0)
-        return kDefaultRate;
-    SDL_free(name);
-    return spec.freq > 0 ? spec.freq : kDefaultRate;
-}
-
-// The audio subsystem with the current driver (SDL_AUDIODRIVER when the user set it), and
-// the mixer on its default device. Returns false with SDL's reason.
+// The audio subsystem with the current driver (SDL_AUDIODRIVER when the user set it), or the
+// dummy one; and the mixer on its default device at the output's rate, which SDL converts to
+// when the device has another. Returns false with SDL's reason.
 bool OpenMixer(std::string& reason)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        reason = SDL_GetError();
-        return false;
+    if (!subsystem) {
+        if (dummyDriver)
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (dummyDriver)
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!subsystem) {
+            reason = SDL_GetError();
+            return false;
+        }
     }
-    const int wanted = DeviceRate();
-    if (Mix_OpenAudioDevice(wanted, AUDIO_S16SYS, 2, AudioDevice::BufferFramesFor(wanted), nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+    if (Mix_OpenAudioDevice(AudioDevice::kRate, AUDIO_S16SYS, 2, AudioDevice::BufferFramesFor(AudioDevice::kRate),
+                            nullptr, 0) != 0) {
         reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem = false;
         return false;
     }
     return true;
 }
 
-void OpenOutput()
+bool Silent()
+{
+    return !musicSounding && Mix_Playing(-1) == 0 && !Mix_PlayingMusic();
+}
+
+void Sleep();
+
+// While the output is awake and no music holds it, a coarse check a few times a second: once
+// nothing has sounded for the wait, the device closes.
+void CheckSilence()
+{
+    if (!awake || musicSounding)
+        return;
+    if (!Silent()) {
+        silentFor.invalidate();
+        return;
+    }
+    if (!silentFor.isValid())
+        silentFor.start();
+    else if (silentFor.elapsed() >= (sleepAfterMs > 0 ? sleepAfterMs : AudioDevice::kSleepAfterMs))
+        Sleep();
+}
+
+void WatchSilence()
+{
+    if (!QCoreApplication::instance())
+        return;   // without an event loop the output stays awake until its last user ends
+    if (!silenceTimer) {
+        silenceTimer = std::make_unique<QTimer>();
+        silenceTimer->setTimerType(Qt::CoarseTimer);
+        QObject::connect(silenceTimer.get(), &QTimer::timeout, [] { CheckSilence(); });
+    }
+    silentFor.invalidate();
+    if (awake && !musicSounding)
+        silenceTimer->start(std::min(kSilenceCheckMs, sleepAfterMs > 0 ? sleepAfterMs : kSilenceCheckMs));
+    else
+        silenceTimer->stop();
+}
+
+void Open()
 {
     // SDL would otherwise take over SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    soundFont = FindSoundFont();
+    if (!fontChosen) {
+        soundFont = FindSoundFont();
+        fontChosen = true;
+    }
     Mix_SetSoundFonts(soundFont.empty() ? nullptr : soundFont.c_str());
     std::string reason;
-    open = OpenMixer(reason);
-    if (!open) {
+    awake = OpenMixer(reason);
+    if (!awake && !dummyDriver) {
         std::fprintf(stderr, "sypano: no sound output (%s); the game runs silently\n", reason.c_str());
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        dummyDriver = true;
         std::string dummyReason;
-        open = OpenMixer(dummyReason);
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        awake = OpenMixer(dummyReason);
     }
-    if (!open)
+    available = awake;
+    if (!awake)
         return;
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    rate = frequency;
-    bufferFrames = AudioDevice::BufferFramesFor(rate);
     framesMixed = 0;
-    Mix_AllocateChannels(kFirstChannels);
+    Mix_AllocateChannels(channels);
     Mix_SetPostMix(CountFrames, nullptr);
+    WatchSilence();
 }
 
-void CloseOutput()
+// The loaded music and the effects' chunks stay as they are: the device comes back at the
+// same rate and format.
+void Sleep()
 {
-    if (open) {
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    open = false;
-    rate = 0;
-    bufferFrames = 0;
+    if (!awake)
+        return;
+    channels = Mix_AllocateChannels(-1);
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_CloseAudio();
+    awake = false;
+    framesMixed = 0;
+    WatchSilence();
 }
 
 } // namespace
 
 AudioDevice::Use::Use()
 {
-    if (users++ == 0)
-        OpenOutput();
+    ++users;
 }
 
 AudioDevice::Use::~Use()
 {
-    if (--users == 0)
-        CloseOutput();
+    if (--users > 0)
+        return;
+    Sleep();
+    if (subsystem)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem = false;
+    silenceTimer.reset();
+    channels = kFirstChannels;
+    musicSounding = false;
+    dummyDriver = false;
+    available = true;
 }
 
-bool AudioDevice::IsOpen() { return open; }
-int AudioDevice::Rate() { return rate; }
-int AudioDevice::BufferFrames() { return bufferFrames; }
+bool AudioDevice::Wake()
+{
+    if (!awake && users > 0)
+        Open();
+    silentFor.invalidate();
+    return awake;
+}
+
+bool AudioDevice::IsAwake() { return awake; }
+bool AudioDevice::IsAvailable() { return available; }
+int AudioDevice::Rate() { return available ? kRate : 0; }
+int AudioDevice::BufferFrames() { return available ? BufferFramesFor(kRate) : 0; }
 uint64_t AudioDevice::FramesMixed() { return framesMixed.load(std::memory_order_relaxed); }
 const std::string& AudioDevice::SoundFont() { return soundFont; }
+
+void AudioDevice::SetMusicSounding(bool sounding)
+{
+    musicSounding = sounding;
+    WatchSilence();
+}
+
+void AudioDevice::SetSleepAfterMsForTests(int ms)
+{
+    sleepAfterMs = ms;
+}
 
 void AudioDevice::SetSoundFontSearchPaths(std::vector<std::string> paths)
 {
     soundFontPaths = std::move(paths);
+    fontChosen = false;
 }
 
 int AudioDevice::BufferFramesFor(int rate)

@@ -1,8 +1,9 @@
 #pragma once
-// The sound output that the wave list's sound and the media player share: SDL_mixer on the
-// default audio device, 16-bit stereo at the device's rate. The first user opens it and the
-// last one closes it. When the device cannot be opened the output runs on SDL's dummy driver:
-// everything plays as usual and nothing is heard.
+// The sound output that the wave list's sound and the media player share: SDL_mixer, 16-bit
+// stereo at a fixed rate. It opens when something starts to sound and goes to sleep (the
+// device is closed, its mixing thread ends) once nothing has sounded for a moment, so a game
+// with music and effects off costs nothing here. When the device cannot be opened the output
+// runs on SDL's dummy driver: everything plays as usual and nothing is heard.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@ namespace dx {
 
 class AudioDevice {
 public:
-    // Holds the output open for as long as it lives.
+    // Registers a user of the output; the device opens only on Wake. The last user's end
+    // closes it for good.
     class Use {
     public:
         Use();
@@ -20,16 +22,32 @@ public:
         Use& operator=(const Use&) = delete;
     };
 
-    static bool IsOpen();           // false only when not even the dummy driver could open
-    static int Rate();              // frames per second; 0 while closed
-    static int BufferFrames();      // the mixer's buffer; 0 while closed
-    // Frames the mixer has produced since the output opened; counted on the audio thread.
-    static uint64_t FramesMixed();
+    // The rate of the output, fixed so that the effects are made ready for it before the device
+    // first opens. Measured against the shipped music (bench synth_quality), a lower rate takes
+    // audible treble off it: 32 kHz cuts the 16 kHz band by about 11 dB.
+    static constexpr int kRate = 44100;
+    // How long the output stays awake after the last sound has ended.
+    static constexpr int kSleepAfterMs = 1000;
 
-    // The General MIDI soundfont handed to the mixer when it opened; empty: none was found.
+    // Opens the device when it sleeps; false when not even the dummy driver could open.
+    // Whatever starts a sound calls it first.
+    static bool Wake();
+    static bool IsAwake();          // the device is open now
+    static bool IsAvailable();      // false once not even the dummy driver could open
+    static int Rate();              // frames per second of the output, asleep or awake
+    static int BufferFrames();      // the mixer's buffer
+    // Frames the mixer has produced since the device last opened, 0 while it sleeps; counted
+    // on the audio thread.
+    static uint64_t FramesMixed();
+    // Music that sounds keeps the output awake; so does an effect on a mixing channel.
+    static void SetMusicSounding(bool sounding);
+    // Tests: a shorter wait before the output sleeps (0: the usual one).
+    static void SetSleepAfterMsForTests(int ms);
+
+    // The General MIDI soundfont handed to the mixer when it first opened; empty: none found.
     static const std::string& SoundFont();
     // Where soundfonts are looked for, the first existing file winning. Tests may replace the
-    // list before the output opens; an empty list restores the system's places.
+    // list before the output first opens; an empty list restores the system's places.
     static void SetSoundFontSearchPaths(std::vector<std::string> paths);
 
     // The buffer for a rate: the longest power of two that lasts at most about 23 ms, never

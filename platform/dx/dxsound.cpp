@@ -1,5 +1,7 @@
 #include "platform/dx/dxsound.h"
 
+#include "platform/dx/firstwindow.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -77,11 +79,7 @@ std::vector<uint8_t> ToOutputFormat(const WaveItem& item)
 
 } // namespace
 
-TDXSound::TDXSound(QObject* parent) : QObject(parent)
-{
-    if (AudioDevice::IsOpen())
-        channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(-1)));
-}
+TDXSound::TDXSound(QObject* parent) : QObject(parent) {}
 
 TDXSound::~TDXSound()
 {
@@ -90,41 +88,66 @@ TDXSound::~TDXSound()
 
 void TDXSound::FreeWaves()
 {
-    if (AudioDevice::IsOpen())
+    if (AudioDevice::IsAwake())
         for (std::size_t c = 0; c < channels_.size(); ++c)
             if (channels_[c].item >= 0)
                 Mix_HaltChannel(static_cast<int>(c));
     for (Wave& wave : waves_)
-        if (wave.chunk)
-            Mix_FreeChunk(wave.chunk);
+        delete wave.chunk;
     waves_.clear();
+    chunksMade_ = true;
     for (Channel& channel : channels_)
         channel = Channel{};
 }
 
-// Makes every item playable at once: a play then only starts a chunk.
+// Makes every item playable: a play then only starts a chunk. The conversion waits until the
+// first window is on the screen.
 void TDXSound::Prepare(const std::vector<WaveItem>& items)
 {
     FreeWaves();
     waves_.resize(items.size());
-    if (!AudioDevice::IsOpen())
+    if (!AudioDevice::IsAvailable())
         return;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        Wave& wave = waves_[i];
-        wave.looped = items[i].Looped;
-        wave.maxPlaying = std::max(0, items[i].MaxPlayingCount);
-        wave.pcm = ToOutputFormat(items[i]);
+        waves_[i].looped = items[i].Looped;
+        waves_[i].maxPlaying = std::max(0, items[i].MaxPlayingCount);
+        waves_[i].source.Format = items[i].Format;
+        waves_[i].source.HasFormat = items[i].HasFormat;
+        waves_[i].source.Samples = items[i].Samples;
+    }
+    chunksMade_ = false;
+    AfterFirstWindowShown([this, alive = std::weak_ptr<bool>(alive_), prepared = ++prepared_] {
+        if (!alive.expired() && prepared == prepared_)
+            MakeChunks();
+    });
+}
+
+void TDXSound::MakeChunks()
+{
+    if (chunksMade_)
+        return;
+    chunksMade_ = true;
+    for (Wave& wave : waves_) {
+        wave.pcm = ToOutputFormat(wave.source);
+        wave.source = WaveItem{};
+        // The chunk only points at the samples, as the mixer's own quick load makes it; made
+        // here, it needs no open output.
         if (!wave.pcm.empty())
-            wave.chunk = Mix_QuickLoad_RAW(wave.pcm.data(), static_cast<Uint32>(wave.pcm.size()));
+            wave.chunk = new Mix_Chunk{0, wave.pcm.data(), static_cast<Uint32>(wave.pcm.size()), MIX_MAX_VOLUME};
     }
 }
 
 // A start while the item's limit of copies sound restarts the copy started longest ago;
 // otherwise the item starts on a free channel, and when every channel is busy there are more.
+// A sleeping output wakes first: its first buffer already holds the item.
 void TDXSound::Play(int index)
 {
+    MakeChunks();
     if (index < 0 || index >= static_cast<int>(waves_.size()) || !waves_[static_cast<std::size_t>(index)].chunk)
         return;
+    if (!AudioDevice::Wake())
+        return;
+    channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(-1)));
     const Wave& wave = waves_[static_cast<std::size_t>(index)];
     if (wave.maxPlaying > 0) {
         const int oldest = RestartedChannel(index, wave.maxPlaying);
@@ -170,8 +193,9 @@ void TDXSound::GrowChannels()
     channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(Channels() * 2)));
 }
 
-std::vector<int16_t> TDXSound::Converted(int index) const
+std::vector<int16_t> TDXSound::Converted(int index)
 {
+    MakeChunks();
     if (index < 0 || index >= static_cast<int>(waves_.size()))
         return {};
     const std::vector<uint8_t>& pcm = waves_[static_cast<std::size_t>(index)].pcm;

@@ -1,6 +1,8 @@
 #pragma once
 // The sound output of the wave list: every playable item becomes a mixer chunk in the output's
-// format, and a play starts it on a free mixing channel at once, so effects overlap.
+// format, and a play starts it on a free mixing channel at once, so effects overlap. The items
+// are made into chunks once the program's first window is shown (converting them takes tens
+// of milliseconds), or at the first play or look at them before that.
 #include <QObject>
 #include <cstdint>
 #include <memory>
@@ -15,21 +17,23 @@ namespace dx {
 
 class TDXSound : public QObject, public WaveOutput {
 public:
-    explicit TDXSound(QObject* parent = nullptr);   // opens the sound output
+    explicit TDXSound(QObject* parent = nullptr);   // a user of the sound output, which wakes at a play
     ~TDXSound() override;
 
     void Prepare(const std::vector<WaveItem>& items) override;
     void Play(int index) override;
 
     int Channels() const { return static_cast<int>(channels_.size()); }
+    bool ChunksMade() const { return chunksMade_; }
     // The item's samples in the output's format (16-bit stereo at the output's rate); empty
     // when the item has nothing to play or there is no output.
-    std::vector<int16_t> Converted(int index) const;
+    std::vector<int16_t> Converted(int index);
 
 private:
     struct Wave {
+        WaveItem source;              // until it has been made into a chunk
         std::vector<uint8_t> pcm;     // the chunk's samples; the chunk does not own them
-        Mix_Chunk* chunk = nullptr;
+        Mix_Chunk* chunk = nullptr;   // owned; it points at `pcm`
         bool looped = false;
         int maxPlaying = 0;           // 0: no limit
     };
@@ -40,6 +44,7 @@ private:
     };
 
     void FreeWaves();
+    void MakeChunks();
     int Start(int channel, const Wave& wave);
     int RestartedChannel(int index, int limit) const;
     void GrowChannels();
@@ -48,6 +53,9 @@ private:
     std::vector<Wave> waves_;
     std::vector<Channel> channels_;
     uint64_t starts_ = 0;
+    bool chunksMade_ = true;
+    uint64_t prepared_ = 0;           // the number of the last Prepare
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace dx

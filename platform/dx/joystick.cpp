@@ -1,5 +1,7 @@
 #include "platform/dx/joystick.h"
 
+#include "platform/dx/firstwindow.h"
+
 #include <SDL.h>
 #include <algorithm>
 
@@ -20,6 +22,17 @@ constexpr uint32_t kDeviceScanMs = 1000;
 
 TJoystick::TJoystick()
 {
+    AfterFirstWindowShown([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired())
+            Start();
+    });
+}
+
+void TJoystick::Start() const
+{
+    if (started_)
+        return;
+    started_ = true;
     // SDL would otherwise take over SIGINT and SIGTERM; and the program has no SDL window,
     // whose focus would gate joystick events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -38,6 +51,7 @@ TJoystick::~TJoystick()
 
 void TJoystick::Update()
 {
+    Start();
     if (!initialised_)
         return;
     HandleDeviceEvents();
@@ -68,7 +82,7 @@ void TJoystick::HandleDeviceEvents()
         OpenFirst();
 }
 
-void TJoystick::OpenFirst()
+void TJoystick::OpenFirst() const
 {
     if (SDL_NumJoysticks() > 0)
         device_ = SDL_JoystickOpen(0);

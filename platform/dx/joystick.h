@@ -1,8 +1,11 @@
 #pragma once
 // The first joystick, through SDL: its two axes scaled to -1000..1000 and its buttons. Without
 // SDL's joystick support or without a joystick it reads as centred with no button held.
+// SDL's joystick support starts once the program's first window is shown (it takes a few
+// milliseconds), or at the first read or question before that.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 struct _SDL_Joystick;
@@ -22,7 +25,11 @@ public:
     // the position.
     void Update();
 
-    bool Present() const { return device_ != nullptr; }
+    bool Present() const
+    {
+        Start();
+        return device_ != nullptr;
+    }
     int X() const { return x_; }
     int Y() const { return y_; }
     bool Button(int n) const { return n >= 0 && n < 32 && (buttons_ >> n) & 1u; }
@@ -31,13 +38,16 @@ public:
     void SetClockForTests(std::function<uint32_t()> clock) { clock_ = std::move(clock); }
 
 private:
+    void Start() const;
     void HandleDeviceEvents();
-    void OpenFirst();
+    void OpenFirst() const;
     void Close();
     void ReadPosition();
 
-    bool initialised_ = false;
-    _SDL_Joystick* device_ = nullptr;
+    mutable bool started_ = false;
+    mutable bool initialised_ = false;
+    mutable _SDL_Joystick* device_ = nullptr;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int x_ = 0;
     int y_ = 0;
     uint32_t buttons_ = 0;

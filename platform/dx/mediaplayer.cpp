@@ -48,15 +48,13 @@ TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent)
     endTimer_.setSingleShot(true);
     endTimer_.setTimerType(Qt::PreciseTimer);
     connect(&endTimer_, &QTimer::timeout, this, [this] { CheckEnd(); });
-    if (AudioDevice::IsOpen())
-        Mix_HookMusicFinished(MusicFinished);
+    Mix_HookMusicFinished(MusicFinished);
 }
 
 TMediaPlayer::~TMediaPlayer()
 {
     Close();
-    if (AudioDevice::IsOpen())
-        Mix_HookMusicFinished(nullptr);
+    Mix_HookMusicFinished(nullptr);
     std::lock_guard lock(hookMutex);
     if (hookPlayer == this)
         hookPlayer = nullptr;
@@ -94,7 +92,7 @@ void TMediaPlayer::Open()
     const std::optional<double> length = MidiFileSeconds(bytes);
     if (!length)
         throw EMCIDeviceError("The music file " + Quoted(FileName) + " is not a valid MIDI file");
-    if (!AudioDevice::IsOpen())
+    if (!AudioDevice::Wake())
         throw EMCIDeviceError("There is no sound output to play music on");
     if (AudioDevice::SoundFont().empty())
         throw EMCIDeviceError("No General MIDI soundfont was found to play music with "
@@ -120,6 +118,7 @@ void TMediaPlayer::Close()
     length_ = 0;
     playing_ = false;
     endTimer_.stop();
+    AudioDevice::SetMusicSounding(false);
 }
 
 void TMediaPlayer::Play()
@@ -135,10 +134,15 @@ void TMediaPlayer::Play()
         hookPlayer = this;
         hookPlay = plays_;
     }
+    // A file opened before the output went to sleep plays on the woken one: it comes back at
+    // the same rate and format.
+    if (!AudioDevice::Wake())
+        return;
     playStart_ = AudioDevice::FramesMixed();
     if (Mix_PlayMusic(music_, 0) != 0)
         return;   // a play that does not start stays silent and reports nothing
     playing_ = true;
+    AudioDevice::SetMusicSounding(true);
     playFrames_ = static_cast<uint64_t>(std::ceil(length_ * AudioDevice::Rate()));
     if (notify)
         notifying_.insert(plays_);
@@ -190,6 +194,7 @@ void TMediaPlayer::PlayEnded(uint64_t play)
     if (play == plays_) {
         playing_ = false;
         endTimer_.stop();
+        AudioDevice::SetMusicSounding(false);
     }
     if (notifying_.erase(play) && OnNotify)
         OnNotify();

@@ -29,7 +29,7 @@ enum class TMPModes { mpNotReady, mpStopped, mpPlaying };
 
 class TMediaPlayer : public QObject {
 public:
-    explicit TMediaPlayer(QObject* parent = nullptr);   // opens the sound output
+    explicit TMediaPlayer(QObject* parent = nullptr);   // a user of the sound output
     ~TMediaPlayer() override;
 
     std::string FileName;
