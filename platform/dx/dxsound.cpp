@@ -1,7 +1,5 @@
 #include "platform/dx/dxsound.h"
 
-#include "platform/dx/firstwindow.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -88,6 +86,8 @@ TDXSound::~TDXSound()
 
 void TDXSound::FreeWaves()
 {
+    if (converting_.valid())
+        converting_.wait();
     if (AudioDevice::IsAwake())
         for (std::size_t c = 0; c < channels_.size(); ++c)
             if (channels_[c].item >= 0)
@@ -95,41 +95,43 @@ void TDXSound::FreeWaves()
     for (Wave& wave : waves_)
         delete wave.chunk;
     waves_.clear();
-    chunksMade_ = true;
+    converting_ = {};
     for (Channel& channel : channels_)
         channel = Channel{};
 }
 
-// Makes every item playable: a play then only starts a chunk. The conversion waits until the
-// first window is on the screen.
+// Makes every item playable: a play then only starts a chunk. The conversion runs on a thread
+// of its own, from copies of the items' formats and samples.
 void TDXSound::Prepare(const std::vector<WaveItem>& items)
 {
     FreeWaves();
     waves_.resize(items.size());
     if (!AudioDevice::IsAvailable())
         return;
+    std::vector<WaveItem> sources(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         waves_[i].looped = items[i].Looped;
         waves_[i].maxPlaying = std::max(0, items[i].MaxPlayingCount);
-        waves_[i].source.Format = items[i].Format;
-        waves_[i].source.HasFormat = items[i].HasFormat;
-        waves_[i].source.Samples = items[i].Samples;
+        sources[i].HasFormat = items[i].HasFormat;
+        sources[i].Format = items[i].Format;
+        sources[i].Samples = items[i].Samples;
     }
-    chunksMade_ = false;
-    AfterFirstWindowShown([this, alive = std::weak_ptr<bool>(alive_), prepared = ++prepared_] {
-        if (!alive.expired() && prepared == prepared_)
-            MakeChunks();
+    converting_ = std::async(std::launch::async, [sources = std::move(sources)] {
+        std::vector<std::vector<uint8_t>> converted;
+        for (const WaveItem& item : sources)
+            converted.push_back(ToOutputFormat(item));
+        return converted;
     });
 }
 
 void TDXSound::MakeChunks()
 {
-    if (chunksMade_)
+    if (!converting_.valid())
         return;
-    chunksMade_ = true;
-    for (Wave& wave : waves_) {
-        wave.pcm = ToOutputFormat(wave.source);
-        wave.source = WaveItem{};
+    std::vector<std::vector<uint8_t>> converted = converting_.get();
+    for (std::size_t i = 0; i < waves_.size() && i < converted.size(); ++i) {
+        Wave& wave = waves_[i];
+        wave.pcm = std::move(converted[i]);
         // The chunk only points at the samples, as the mixer's own quick load makes it; made
         // here, it needs no open output.
         if (!wave.pcm.empty())

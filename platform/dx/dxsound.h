@@ -1,10 +1,11 @@
 #pragma once
 // The sound output of the wave list: every playable item becomes a mixer chunk in the output's
 // format, and a play starts it on a free mixing channel at once, so effects overlap. The items
-// are made into chunks once the program's first window is shown (converting them takes tens
-// of milliseconds), or at the first play or look at them before that.
+// are converted on a thread of their own (it takes tens of milliseconds), while start-up goes
+// on; the first play or look at them takes the result, waiting for it if need be.
 #include <QObject>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -24,14 +25,12 @@ public:
     void Play(int index) override;
 
     int Channels() const { return static_cast<int>(channels_.size()); }
-    bool ChunksMade() const { return chunksMade_; }
     // The item's samples in the output's format (16-bit stereo at the output's rate); empty
     // when the item has nothing to play or there is no output.
     std::vector<int16_t> Converted(int index);
 
 private:
     struct Wave {
-        WaveItem source;              // until it has been made into a chunk
         std::vector<uint8_t> pcm;     // the chunk's samples; the chunk does not own them
         Mix_Chunk* chunk = nullptr;   // owned; it points at `pcm`
         bool looped = false;
@@ -53,9 +52,7 @@ private:
     std::vector<Wave> waves_;
     std::vector<Channel> channels_;
     uint64_t starts_ = 0;
-    bool chunksMade_ = true;
-    uint64_t prepared_ = 0;           // the number of the last Prepare
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::future<std::vector<std::vector<uint8_t>>> converting_;   // every item's samples
 };
 
 } // namespace dx

@@ -77,27 +77,32 @@ TEST_F(OutputSleepTest, AnEffectStartedFromSilenceIsHeardAtOnce)
     }
 }
 
-// Music keeps the output awake however long it plays; stopped, it lets it sleep, and the same
-// file plays again on the woken output.
+// Music keeps the output awake while it plays; stopped, it lets it sleep, and the same file
+// plays again on the woken output, whose end is reported as before.
 TEST_F(OutputSleepTest, MusicKeepsTheOutputAwakeAndPlaysAgainAfterItSlept)
 {
     TempFolder folder;
-    const std::vector<uint8_t> bytes = ShortMidi(2.0, 72, 1.8);
+    const std::vector<uint8_t> bytes = ShortMidi(0.6, 72, 0.5);
     DiskAudio recording;
     dx::TMediaPlayer player;
-    player.FileName = folder.Write("long.mid", std::string(bytes.begin(), bytes.end()));
+    int ends = 0;
+    player.OnNotify = [&] { ++ends; };
+    player.FileName = folder.Write("short.mid", std::string(bytes.begin(), bytes.end()));
     player.Open();
     player.Play();
-    RunFor(400);
-    EXPECT_TRUE(dx::AudioDevice::IsAwake());
+    RunFor(300);
+    EXPECT_TRUE(dx::AudioDevice::IsAwake()) << "asleep while the music plays";
     player.Stop();
     EXPECT_TRUE(RunUntil(Asleep, 1000)) << "awake after the stop";
+    EXPECT_EQ(ends, 1);
     player.Play();
     EXPECT_EQ(player.Mode(), dx::TMPModes::mpPlaying);
-    RunFor(300);
+    RunFor(200);
     EXPECT_TRUE(dx::AudioDevice::IsAwake());
     const std::vector<int16_t> out = recording.Samples();
     EXPECT_GT(Level(out, 0, out.size() / 2), 10) << "silent after waking";
+    EXPECT_TRUE(RunUntil([&] { return ends == 2; }, 2000)) << "the end of the play on the woken output";
+    EXPECT_EQ(player.Mode(), dx::TMPModes::mpStopped);
 }
 
 } // namespace
