@@ -27,7 +27,6 @@ bool MayClose = false;
 
 namespace {
 
-constexpr uint8_t MaxLives = 5;
 int AnswerPauseMs = 1000;
 
 const QColor Green(0, 128, 0);
@@ -35,49 +34,6 @@ const QColor Lime(0, 255, 0);
 const QColor Yellow(255, 255, 0);
 const QColor Navy(0, 0, 128);
 const QColor Silver(192, 192, 192);
-
-// The record of the level being played; a level number past the records reads the empty
-// record 0 instead of memory behind the table.
-const TLevel& CurrentLevelRecord()
-{
-    const uint8_t n = misc::CurrentLevel;
-    return spravalevelu::Levels[n <= spravalevelu::MaxLevels ? n : 0];
-}
-
-void AddToScore(int32_t points)
-{
-    misc::Score = static_cast<int32_t>(static_cast<uint32_t>(misc::Score) + static_cast<uint32_t>(points));
-}
-
-int32_t SlotPoints(uint8_t kind, const TLevel& level)
-{
-    switch (kind) {
-    case misc::bkGold: return level.PointsGold;
-    case misc::bkSilver: return level.PointsSilver;
-    case misc::bkBronze: return level.PointsBronze;
-    default: return 0;
-    }
-}
-
-void CountExtraLife(uint8_t kind)
-{
-    if (kind == misc::bkExtraLife && misc::Lives < MaxLives)
-        ++misc::Lives;
-}
-
-// Medals and extra lives in both bins, slot by slot, the left bin's slot before the right's.
-void TallyBins()
-{
-    const TLevel& level = CurrentLevelRecord();
-    int32_t sum = 0;
-    for (int slot = 0; slot < misc::BinSlots; ++slot) {
-        for (const uint8_t kind : {misc::LeftBin[slot], misc::RightBin[slot]}) {
-            sum += SlotPoints(kind, level);
-            CountExtraLife(kind);
-        }
-    }
-    AddToScore(sum);
-}
 
 bool IsQuestionMode(TEndLevelMode mode) { return mode == emQuestion || mode == emLastQuestion; }
 
@@ -118,7 +74,7 @@ void ClearPlayArea()
 
 } // namespace
 
-void AddLevelBonus() { AddToScore(CurrentLevelRecord().LevelBonus); }
+void AddLevelBonus() { misc::AddToScore(misc::CurrentLevelRecord().LevelBonus); }
 
 // A surface that cannot draw only keeps the screen as it is: the game ends all the same,
 // since every caller expects it to be over afterwards.
@@ -213,7 +169,7 @@ void TfrmKonecLevelu::otevri(TEndLevelMode Mode)
 {
     Reset();
     if (KonecLevelu::IsQuestionMode(Mode)) {
-        KonecLevelu::TallyBins();
+        misc::TallyBins();
         SetUpQuestion(Mode);
     } else {
         SetUpMessage(Mode);
@@ -243,7 +199,7 @@ void TfrmKonecLevelu::SetText(const QString& text)
 // Hidden answers leave their rows empty; the others keep their own rows.
 void TfrmKonecLevelu::SetUpQuestion(TEndLevelMode Mode)
 {
-    const TLevel& level = KonecLevelu::CurrentLevelRecord();
+    const TLevel& level = misc::CurrentLevelRecord();
     const KonecLevelu::ModeTexts texts = KonecLevelu::TextsOf(Mode);
     misc::PlaySoundEffect(texts.sound);
     vrlTitulek->SetCaption(QString::fromUtf8(texts.title));
@@ -280,9 +236,9 @@ void TfrmKonecLevelu::SetUpMessage(TEndLevelMode Mode)
 void TfrmKonecLevelu::vhiOdpoved1Click(vr::TVrHotImage* Sender)
 {
     KonecLevelu::MayClose = true;
-    const TLevel& level = KonecLevelu::CurrentLevelRecord();
+    const TLevel& level = misc::CurrentLevelRecord();
     if (Sender == Answer(level.CorrectAnswer)) {
-        KonecLevelu::AddToScore(level.AnswerPoints);
+        misc::AddToScore(level.AnswerPoints);
         vdgBody->SetPaletteLow(Qt::black);
     } else {
         vdgBody->SetPaletteHigh(KonecLevelu::Green);

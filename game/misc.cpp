@@ -40,20 +40,6 @@ constexpr int LastRow = BoardRows - 1;
 // to hand out (a level without blocks, or the last block thrown into a side bin).
 bool BlockInPlay = false;
 
-// Every read of a level record goes through here, so no level number can index past Levels.
-const TLevel& LevelRecord(int n)
-{
-    static const TLevel none;
-    if (n < 0 || n > spravalevelu::MaxLevels)
-        return none;
-    return spravalevelu::Levels[n];
-}
-
-const TLevel& CurrentLevelRecord()
-{
-    return LevelRecord(CurrentLevel);
-}
-
 uint8_t LetterKind(char letter)
 {
     return static_cast<uint8_t>(letter - 'A' + 1);
@@ -130,7 +116,7 @@ void ClearPair(int c, int r, uint8_t points)
     PlaySoundEffect(1);
     Board[c][r] = 0;
     Board[c][r + 1] = 0;
-    Score += points;
+    AddToScore(points);
 }
 
 // Each test reads the cells as the tests before it left them: after a removed pair both cells
@@ -160,7 +146,7 @@ void LandBomb(int c, int r, int depth, int effect, uint8_t points)
     for (int d = 1; d <= depth; ++d)
         if (r + d <= LastRow)
             Board[c][r + d] = 0;
-    Score += points;
+    AddToScore(points);
 }
 
 void LandColumnBomb(int c)
@@ -172,7 +158,7 @@ void LandColumnBomb(int c)
         ++cleared;
     }
     const int8_t points = CurrentLevelRecord().PointsBA;
-    Score += points > 0 ? points : std::abs(points) * cleared;
+    AddToScore(points > 0 ? points : std::abs(points) * cleared);
 }
 
 // Row r of columns first..last is removed: what lies above drops one row, row 0 empties.
@@ -203,6 +189,26 @@ void ApplyLandingRule(uint8_t kind, int c, int r)
     case bkRowEaterRight: EatRow(r, c, BoardColumns - 1); break;
     default: break;   // extra life, slow-down and the medals vanish
     }
+}
+
+// ---- The bin tally ----
+
+constexpr uint8_t MaxLives = 5;
+
+int32_t SlotPoints(uint8_t kind, const TLevel& level)
+{
+    switch (kind) {
+    case bkGold: return level.PointsGold;
+    case bkSilver: return level.PointsSilver;
+    case bkBronze: return level.PointsBronze;
+    default: return 0;
+    }
+}
+
+void CountExtraLife(uint8_t kind)
+{
+    if (kind == bkExtraLife && Lives < MaxLives)
+        ++Lives;
 }
 
 // ---- Level outcome ----
@@ -322,6 +328,41 @@ void DrawFallingBlock()
 
 } // namespace
 
+// Every read of a level record goes through here, so no level number can index past Levels.
+const TLevel& LevelRecord(int n)
+{
+    static const TLevel none;
+    if (n < 0 || n > spravalevelu::MaxLevels)
+        return none;
+    return spravalevelu::Levels[n];
+}
+
+const TLevel& CurrentLevelRecord()
+{
+    return LevelRecord(CurrentLevel);
+}
+
+// Modulo 2^32, so no sum of points is ever undefined.
+void AddToScore(int32_t points)
+{
+    Score = static_cast<int32_t>(static_cast<uint32_t>(Score) + static_cast<uint32_t>(points));
+}
+
+// Medals and extra lives in both bins, slot by slot, the left bin's slot before the right's;
+// the sum goes to the score in one step, and the bins keep what they hold.
+void TallyBins()
+{
+    const TLevel& level = CurrentLevelRecord();
+    int32_t sum = 0;
+    for (int slot = 0; slot < BinSlots; ++slot) {
+        for (const uint8_t kind : {LeftBin[slot], RightBin[slot]}) {
+            sum += SlotPoints(kind, level);
+            CountExtraLife(kind);
+        }
+    }
+    AddToScore(sum);
+}
+
 void PlaySoundEffect(int n)
 {
     if (SoundsLoaded && mainform::SoundEffectsChecked())
@@ -388,7 +429,7 @@ void NewBlock()
     FallingBlock = TFallingBlock{kind, StartColumn(CurrentWordLen), 0};
     BlockInPlay = true;
     BlocksLeft = static_cast<uint16_t>(BlocksLeft - 1);
-    Score += CurrentLevelRecord().PointsPerBlock;
+    AddToScore(CurrentLevelRecord().PointsPerBlock);
 }
 
 void FallStep()
@@ -409,7 +450,7 @@ bool WordInRow(uint8_t R)
     const bool result = WordStandsInRow(R);
     const uint8_t kind = FallingBlock.Kind;
     if (result && (kind == bkRowEaterLeft || kind == bkRowEaterRight))
-        Score += 5000;
+        AddToScore(5000);
     return result;
 }
 

@@ -7,6 +7,8 @@
 
 #include "platform/rtl/clock.h"
 
+struct TLevel;
+
 namespace misc {
 
 inline constexpr int BoardColumns = 12;
@@ -64,6 +66,19 @@ void PlaySoundEffect(int n);
 // can be chosen. Raises the media player's EMCIDeviceError when the file cannot be opened.
 // Does nothing when MusicFiles is empty (its callers never call it so).
 void PlayRandomMusic();
+
+// The record of level n, or an empty record for a number past the records; the current
+// level's record.
+const TLevel& LevelRecord(int n);
+const TLevel& CurrentLevelRecord();
+
+// Score := Score + points, wrapping as 32-bit arithmetic does.
+void AddToScore(int32_t points);
+
+// The end-of-level bin tally after a won level: PointsGold, PointsSilver and PointsBronze of
+// the current level for each medal in the bins, one life for each extra-life block while
+// Lives is below 5.
+void TallyBins();
 
 void ClearBoard();
 void StartLevel(uint8_t N);              // N above 100 has no record: nothing happens
