@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
-#include <cstring>
 
 #include "game/About.h"
 #include "game/KonecLevelu.h"
@@ -50,7 +49,6 @@ constexpr int FieldX = 42;
 constexpr int Cell = 15;
 constexpr int RightBinX = 233;
 constexpr int BinBottomY = 226;
-constexpr int FastDropInterval = 20;
 
 // A skin with fewer pictures than the screen needs still plays: what is missing is not drawn.
 void DrawItem(int item, int x, int y, int pattern)
@@ -92,19 +90,6 @@ void DrawTile(uint8_t kind, int x, int y)
 int WordOffset()
 {
     return Cell * (misc::BoardColumns - misc::CurrentWordLen);
-}
-
-// Outside the field nothing stands in the way.
-bool CellEmpty(int column, int row)
-{
-    if (column < 0 || column >= misc::BoardColumns || row < 0 || row >= misc::BoardRows)
-        return true;
-    return misc::Board[column][row] == 0;
-}
-
-bool AtBinOpening(int row)
-{
-    return row == 4 || row == 5;
 }
 
 // The number as the tick writes it; short enough to stay in the string's own buffer.
@@ -635,57 +620,19 @@ void TfrmMain::DrawBins()
     }
 }
 
-// Reads the input every second tick. A block thrown into a bin while no block is left stays
-// outside the word's columns; the fall step that follows ends the level at once.
+// Reads the input every second tick; the moves themselves are the rules'.
 void TfrmMain::InputStep()
 {
+    // 1. Every second tick only.
     if (!inputTick_) {
         inputTick_ = true;
         return;
     }
     inputTick_ = false;
+    // 2. The poll.
     DXInput->Poll();
-    misc::TFallingBlock& block = misc::FallingBlock;
-    const int row = block.Row;
-    if (DXInput->Right() && (block.Column == 11 || CellEmpty(block.Column + 1, row)))
-        block.Column = static_cast<int8_t>(block.Column + 1);
-    if (DXInput->Left() && (block.Column == 0 || CellEmpty(block.Column - 1, row)))
-        block.Column = static_cast<int8_t>(block.Column - 1);
-    misc::StepInterval = DXInput->Down() ? FastDropInterval : misc::BaseInterval;
-
-    const int firstColumn = misc::BoardColumns - misc::CurrentWordLen;
-    if (block.Column < firstColumn) {
-        if (!(AtBinOpening(row) && !misc::LeftBinClosed && Throw(misc::LeftBin, misc::LeftBinClosed)))
-            block.Column = static_cast<int8_t>(firstColumn);
-    }
-    if (block.Column > 11) {
-        if (!(AtBinOpening(row) && !misc::RightBinClosed && Throw(misc::RightBin, misc::RightBinClosed)))
-            block.Column = 11;
-    }
-}
-
-bool TfrmMain::Throw(uint8_t* bin, bool& closed)
-{
-    int s = 0;
-    while (s < misc::BinSlots && bin[s] != 0)
-        ++s;
-    if (s == misc::BinSlots) {   // full but not marked: take it as closed
-        closed = true;
-        return false;
-    }
-    const uint8_t kind = misc::FallingBlock.Kind;
-    misc::PlaySoundEffect(0);
-    bin[s] = kind;
-    if (kind == misc::bkBinClearer) {
-        misc::PlaySoundEffect(4);
-        std::memset(bin, 0, misc::BinSlots);
-    }
-    if (bin[misc::BinSlots - 1] != 0) {
-        misc::PlaySoundEffect(6);
-        closed = true;
-    }
-    misc::NewBlock();
-    return true;
+    // 3.-7. The sideways moves, the fall speed and the throws.
+    misc::SteerBlock(DXInput->Right(), DXInput->Left(), DXInput->Down());
 }
 
 // ---- The calls the rules make into the window ----

@@ -35,6 +35,8 @@ namespace {
 constexpr uint8_t TooManyBlocks = 255;
 constexpr uint8_t TooFewBlocks = 254;
 constexpr int LastRow = BoardRows - 1;
+constexpr int LastColumn = BoardColumns - 1;
+constexpr uint16_t FastDropInterval = 20;
 
 // False while FallingBlock holds no block of the running level: NewBlock found no block left
 // to hand out (a level without blocks, or the last block thrown into a side bin).
@@ -283,6 +285,27 @@ void LoseLevel(TEndLevelMode mode)
     StartLevel(CurrentLevel);
 }
 
+// ---- Steering and throwing ----
+
+// Outside the field nothing stands in the way.
+bool CellEmpty(int column, int row)
+{
+    if (column < 0 || column >= BoardColumns || row < 0 || row >= BoardRows)
+        return true;
+    return Board[column][row] == 0;
+}
+
+bool AtBinOpening(int row)
+{
+    return row == 4 || row == 5;
+}
+
+// Into the bin when the block stands at its opening and the bin is open.
+bool ThrowIfAtOpening(uint8_t* bin, bool& closed)
+{
+    return AtBinOpening(FallingBlock.Row) && !closed && Throw(bin, closed);
+}
+
 // ---- The fall step ----
 
 bool BlockOnField()
@@ -430,6 +453,58 @@ void NewBlock()
     BlockInPlay = true;
     BlocksLeft = static_cast<uint16_t>(BlocksLeft - 1);
     AddToScore(CurrentLevelRecord().PointsPerBlock);
+}
+
+// A block thrown into a bin while no block is left stays outside the word's columns; the fall
+// step that follows ends the level at once.
+void SteerBlock(bool Right, bool Left, bool Down)
+{
+    TFallingBlock& block = FallingBlock;
+    const int row = block.Row;
+    // 3. Right, into an empty cell or out of column 11 towards the right bin.
+    if (Right && (block.Column == LastColumn || CellEmpty(block.Column + 1, row)))
+        block.Column = static_cast<int8_t>(block.Column + 1);
+    // 4. Left, from where the move right left the block.
+    if (Left && (block.Column == 0 || CellEmpty(block.Column - 1, row)))
+        block.Column = static_cast<int8_t>(block.Column - 1);
+    // 5. The fall speed.
+    StepInterval = Down ? FastDropInterval : BaseInterval;
+    // 6. Left of the word: into the left bin, or back into the word's first column.
+    const int firstColumn = BoardColumns - CurrentWordLen;
+    if (block.Column < firstColumn && !ThrowIfAtOpening(LeftBin, LeftBinClosed))
+        block.Column = static_cast<int8_t>(firstColumn);
+    // 7. Right of the field: into the right bin, or back into column 11.
+    if (block.Column > LastColumn && !ThrowIfAtOpening(RightBin, RightBinClosed))
+        block.Column = LastColumn;
+}
+
+bool Throw(uint8_t* bin, bool& closed)
+{
+    // 1. The lowest empty slot.
+    int s = 0;
+    while (s < BinSlots && bin[s] != 0)
+        ++s;
+    if (s == BinSlots) {   // full but not marked: take it as closed
+        closed = true;
+        return false;
+    }
+    // 2.-3. The block goes in.
+    const uint8_t kind = FallingBlock.Kind;
+    PlaySoundEffect(0);
+    bin[s] = kind;
+    // 4. A bin clearer empties the bin, itself included.
+    if (kind == bkBinClearer) {
+        PlaySoundEffect(4);
+        std::memset(bin, 0, BinSlots);
+    }
+    // 5. A full bin closes.
+    if (bin[BinSlots - 1] != 0) {
+        PlaySoundEffect(6);
+        closed = true;
+    }
+    // 6. The next block.
+    NewBlock();
+    return true;
 }
 
 void FallStep()

@@ -89,6 +89,13 @@ void NewBlock();
 // no block is left the level ends, won if the word stands in any row, else lost as too few
 // blocks (too many if row 0 is occupied); otherwise the next block is handed out.
 void FallStep();
+// The input step's moves for the states the window has polled, in their order: right, left
+// (from where the move right left the block), the fall speed, the left bin, the right bin.
+void SteerBlock(bool Right, bool Left, bool Down);
+// The falling block thrown into a side bin (LeftBin or RightBin with its closed flag), then the
+// next block. False, with the bin marked closed, when the bin is found full.
+bool Throw(uint8_t* bin, bool& closed);
+
 bool WordInRow(uint8_t R);
 bool CheckLevel();                       // true when it ended the level
 void EndLevel(uint8_t Code);             // while no game runs it only stops the frame timer
