@@ -86,6 +86,17 @@ void DrawTile(uint8_t kind, int x, int y)
         DrawItem(SpecialItem, x, y, kind - misc::bkExtraLife);
 }
 
+// The field's cell (column, row) on the play surface.
+int CellX(int column)
+{
+    return FieldX + Cell * column;
+}
+
+int CellY(int row)
+{
+    return Cell * row;
+}
+
 // The word's columns begin this many pixels right of column 0.
 int WordOffset()
 {
@@ -605,7 +616,7 @@ void TfrmMain::DrawField()
     for (int c = 0; c < misc::BoardColumns; ++c)
         for (int r = 0; r < misc::BoardRows; ++r)
             if (misc::Board[c][r] != 0)
-                DrawItem(LetterItem, FieldX + Cell * c, Cell * r, misc::Board[c][r] - 1);
+                DrawItem(LetterItem, CellX(c), CellY(r), misc::Board[c][r] - 1);
 }
 
 void TfrmMain::DrawBins()
@@ -653,9 +664,10 @@ bool DXTimerEnabled()
     return frmMain->DXTimer->Enabled();
 }
 
-void DrawBlock(uint8_t kind, int x, int y)
+// Also a cell outside the field, where a block pushed off it stands.
+void DrawBlock(uint8_t kind, int column, int row)
 {
-    DrawTile(kind, x, y);
+    DrawTile(kind, CellX(column), CellY(row));
 }
 
 bool SoundEffectsChecked()

@@ -346,7 +346,7 @@ void SettleBlockOffField()
 
 void DrawFallingBlock()
 {
-    mainform::DrawBlock(FallingBlock.Kind, 42 + 15 * FallingBlock.Column, 15 * FallingBlock.Row);
+    mainform::DrawBlock(FallingBlock.Kind, FallingBlock.Column, FallingBlock.Row);
 }
 
 } // namespace

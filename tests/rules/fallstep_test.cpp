@@ -17,9 +17,9 @@ TEST_F(RulesTest, StepNeedsTimeStrictlyPastTheInterval)
     EXPECT_EQ(FallingBlock.Row, 4);
     EXPECT_EQ(rtl::DateTimeToMs(LastStepTime), nowMs);
     ASSERT_EQ(calls::record.draws.size(), 2u) << "drawn on every call";
-    EXPECT_EQ(calls::record.draws[0].x, 42 + 15 * 11);
-    EXPECT_EQ(calls::record.draws[0].y, 45);
-    EXPECT_EQ(calls::record.draws[1].y, 60);
+    EXPECT_EQ(calls::record.draws[0].column, 11);
+    EXPECT_EQ(calls::record.draws[0].row, 3);
+    EXPECT_EQ(calls::record.draws[1].row, 4);
     EXPECT_EQ(calls::record.draws[1].kind, K('K'));
 }
 
@@ -40,7 +40,7 @@ TEST_F(RulesTest, LandingDrawsTheNextBlockAndEndedLevelsStillDraw)
     LandAt(K('Q'), 10);
     EXPECT_EQ(Board[10][17], K('Q'));
     ASSERT_EQ(calls::record.draws.size(), 1u);
-    EXPECT_EQ(calls::record.draws[0].y, 0) << "the new block, at row 0";
+    EXPECT_EQ(calls::record.draws[0].row, 0) << "the new block, at row 0";
 
     BlocksLeft = 0;
     LandAt(K('R'), 11);

@@ -24,9 +24,9 @@ bool DXTimerEnabled()
     return calls::record.timerEnabled;
 }
 
-void DrawBlock(uint8_t kind, int x, int y)
+void DrawBlock(uint8_t kind, int column, int row)
 {
-    calls::record.draws.push_back({kind, x, y});
+    calls::record.draws.push_back({kind, column, row});
 }
 
 bool SoundEffectsChecked()

@@ -11,8 +11,8 @@ namespace calls {
 
 struct Drawn {
     uint8_t kind;
-    int x;
-    int y;
+    int column;
+    int row;
 };
 
 struct Record {
