@@ -8,13 +8,12 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "game/main.h"
+#include "game/mainformcalls.h"
 #include "game/misc.h"
 #include "game/spravalevelu.h"
 #include "game/toplist.h"
 #include "platform/rtl/qcp1250.h"
 #include "platform/vcl/application.h"
-#include "platform/vcl/menu.h"
 #include "platform/vr/digitgroup.h"
 #include "platform/vr/hotimage.h"
 #include "platform/vr/label.h"
@@ -63,15 +62,6 @@ QFont ArialPixels(int pixels, bool bold)
     return font;
 }
 
-void ClearPlayArea()
-{
-    dx::TDXDraw* draw = frmMain->DXDraw;
-    if (!draw->CanDraw())
-        return;
-    draw->Fill(0);
-    draw->Flip();
-}
-
 } // namespace
 
 void AddLevelBonus() { misc::AddToScore(misc::CurrentLevelRecord().LevelBonus); }
@@ -81,8 +71,8 @@ void AddLevelBonus() { misc::AddToScore(misc::CurrentLevelRecord().LevelBonus); 
 void EndGame()
 {
     mainform::SetDXTimerEnabled(false);
-    frmMain->mPauza->SetEnabled(false);
-    ClearPlayArea();
+    mainform::SetPauseEnabled(false);
+    mainform::ClearPlayArea();
     misc::CurrentLevel = 0;
     toplist::EnterTopList();
 }

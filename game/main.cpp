@@ -12,6 +12,7 @@
 #include "game/About.h"
 #include "game/KonecLevelu.h"
 #include "game/gamecalls.h"
+#include "game/mainformcalls.h"
 #include "game/misc.h"
 #include "game/skin.h"
 #include "game/spravalevelu.h"
@@ -695,6 +696,42 @@ void OpenMediaPlayer()
 void PlayMediaPlayer()
 {
     frmMain->MediaPlayer->Play();
+}
+
+// ---- The calls the other windows make into the main window ----
+
+const dx::PictureItem& BasePicture(int item)
+{
+    return frmMain->DXImageListMisc.Items(item);
+}
+
+void LoadSkinPictures(const std::string& path)
+{
+    frmMain->DXImageListGame.LoadFromFile(path);
+}
+
+void SetStripText(const std::string& text)
+{
+    frmMain->mtrxText->SetText(text);
+}
+
+void SetStripScrolling(bool on)
+{
+    frmMain->mtrxText->SetAutoScroll(on);
+}
+
+void SetPauseEnabled(bool enabled)
+{
+    frmMain->mPauza->SetEnabled(enabled);
+}
+
+void ClearPlayArea()
+{
+    dx::TDXDraw* draw = frmMain->DXDraw;
+    if (!draw->CanDraw())
+        return;
+    draw->Fill(0);
+    draw->Flip();
 }
 
 } // namespace mainform

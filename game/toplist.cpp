@@ -6,9 +6,10 @@
 #include <QColor>
 #include <QFont>
 
-#include "game/main.h"
+#include "game/mainformcalls.h"
 #include "game/misc.h"
 #include "game/spravalevelu.h"
+#include "platform/dx/picturelist.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/qcp1250.h"
@@ -259,7 +260,7 @@ void TfrmTopList::VrHotImage1Click() { Close(); }
 void TfrmTopList::DrawTable()
 {
     image->SetPicture(QImage());
-    const dx::PictureItem& background = frmMain->DXImageListMisc.Items(toplist::BackgroundItem);
+    const dx::PictureItem& background = mainform::BasePicture(toplist::BackgroundItem);
     image->SetPicture(background.Picture);
     image->SetIsBitmap(background.IsBitmap());
 
