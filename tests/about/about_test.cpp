@@ -8,6 +8,7 @@
 #include <QTextLayout>
 
 #include "platform/vcl/image.h"
+#include "shared/scrambledtext.h"
 #include "platform/vr/hotimage.h"
 #include "tests/endlevel/gamewindows_fixture.h"
 
