@@ -14,6 +14,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/qcp1250.h"
 #include "platform/rtl/recordfile.h"
+#include "platform/rtl/wholefile.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/image.h"
 #include "platform/vr/hotimage.h"
@@ -34,8 +35,6 @@ constexpr int NameRight = ScoreX - 5;   // the last column a name is drawn in
 constexpr int RowHeight = 15;           // the smallest step between two rows
 constexpr int RowY[Rows] = {112, 128, 144, 159, 175, 191, 207, 222, 238, 254};
 constexpr int BoldRows = 3;
-constexpr int AccessDenied = 5;
-constexpr int DiskFull = 101;
 
 TTopListEntry& Row(int n) { return TopListTable[n - 1]; }
 
@@ -82,44 +81,6 @@ void ShowTable()
         frmTopList->ShowModal();
 }
 
-// The existing file must be writable now, so that a read-only or locked top list fails as
-// it always has and is left untouched.
-void CheckWritable(const std::string& path)
-{
-    rtl::RecordFile file(path, sizeof(TopListTable));
-    file.Reset();
-    file.Close();
-}
-
-// A fresh file beside the old one, on the disk before it takes the old one's name.
-void WriteFresh(const std::string& fresh)
-{
-    rtl::RecordFile file(fresh, sizeof(TopListTable));
-    file.Rewrite();
-    file.Write(TopListTable);
-    file.Sync();
-    file.Close();
-}
-
-// Over the old table without emptying the file first: until the one write of the whole table,
-// which lies within the file's first disk sector, the old table stands as it was.
-void WriteInPlace(const std::string& path)
-{
-    rtl::RecordFile file(path, sizeof(TopListTable));
-    file.Reset();
-    file.Write(TopListTable);
-    file.Truncate();   // a longer file keeps the table alone
-    file.Sync();
-    file.Close();
-}
-
-// The folder takes no new file (no right to make one there), or no more room for one: the old
-// file's own room still takes the table.
-bool WritableInPlace(const rtl::EInOutError& e)
-{
-    return e.ErrorCode == AccessDenied || e.ErrorCode == DiskFull;
-}
-
 // The file error, with the file it concerns.
 rtl::EInOutError NamingTheFile(const rtl::EInOutError& e, const std::string& path)
 {
@@ -155,35 +116,13 @@ void ReadTopList()
     file.Close();
 }
 
-// Written beside the old file and renamed over it only when complete, so a failed write or a
-// kill at any moment never leaves a damaged top list behind.
+// A failed write or a kill at any moment never leaves a damaged top list behind.
 void SaveTopList()
 {
     // 1. The path.
     const std::string path = TopListPath();
-    const std::string fresh = path + ".new";
-    // What a save cut short by a kill left behind goes first.
-    rtl::DeleteFile(fresh);
-    const bool exists = rtl::FileExists(path);
-    if (exists)
-        CheckWritable(path);
-    // 2.-4. The table written to the file, which then replaces the old one.
-    try {
-        WriteFresh(fresh);
-    } catch (const rtl::EInOutError& e) {
-        rtl::DeleteFile(fresh);
-        if (!exists || !WritableInPlace(e))
-            throw;
-        WriteInPlace(path);
-        return;
-    }
-    try {
-        rtl::RenameFile(fresh, path);
-    } catch (...) {
-        rtl::DeleteFile(fresh);
-        throw;
-    }
-    rtl::SyncFolderOf(path);
+    // 2.-4. The table written as the file's one record.
+    rtl::SaveWholeFile(path, TopListTable, sizeof(TopListTable));
 }
 
 bool SaveTopListAtClose()
