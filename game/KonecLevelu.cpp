@@ -4,7 +4,6 @@
 #include <thread>
 
 #include <QColor>
-#include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -14,6 +13,8 @@
 #include "game/toplist.h"
 #include "platform/rtl/qcp1250.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/graphics.h"
+#include "platform/vcl/virtualkey.h"
 #include "platform/vr/digitgroup.h"
 #include "platform/vr/hotimage.h"
 #include "platform/vr/label.h"
@@ -31,7 +32,6 @@ int AnswerPauseMs = 1000;
 const QColor Green(0, 128, 0);
 const QColor Lime(0, 255, 0);
 const QColor Yellow(255, 255, 0);
-const QColor Navy(0, 0, 128);
 const QColor Silver(192, 192, 192);
 
 bool IsQuestionMode(TEndLevelMode mode) { return mode == emQuestion || mode == emLastQuestion; }
@@ -52,14 +52,6 @@ ModeTexts TextsOf(TEndLevelMode mode)
     case emLastQuestion: return {10, "Gratuluji! A teď poslední otázka...", nullptr};
     }
     return {7, "", ""};
-}
-
-QFont ArialPixels(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
 }
 
 } // namespace
@@ -90,7 +82,7 @@ TfrmKonecLevelu::TfrmKonecLevelu()
 
     vrlTitulek = new vr::TVrLabel(this);
     vrlTitulek->setGeometry(8, 16, 289, 25);
-    vrlTitulek->SetFont(KonecLevelu::ArialPixels(19, false));
+    vrlTitulek->SetFont(vcl::ArialPixels(19, false));
     vrlTitulek->SetFontColor(QGuiApplication::palette().color(QPalette::WindowText));
     vrlTitulek->SetColorHighlight(Qt::red);
     vrlTitulek->SetColorShadow(Qt::red);
@@ -100,13 +92,13 @@ TfrmKonecLevelu::TfrmKonecLevelu()
     lblText2->setGeometry(8, 48, 289, 73);
     lblText2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblText2->setWordWrap(true);
-    lblText2->setFont(KonecLevelu::ArialPixels(15, true));
+    lblText2->setFont(vcl::ArialPixels(15, true));
     lblText2->setStyleSheet(QStringLiteral("color: rgb(192, 192, 192); background: transparent;"));
 
     vhiCLose = new vr::TVrHotImage(this);
     vhiCLose->setGeometry(280, 0, 21, 21);
     vhiCLose->SetCaption(QStringLiteral("X"));
-    vhiCLose->SetFont(KonecLevelu::ArialPixels(11, true));
+    vhiCLose->SetFont(vcl::ArialPixels(11, true));
     vhiCLose->SetFontColor(Qt::white);
     vhiCLose->SetTransparent(true);
     vhiCLose->SetHotRect(KonecLevelu::Yellow, 3);
@@ -128,10 +120,10 @@ TfrmKonecLevelu::TfrmKonecLevelu()
     for (int k = 1; k <= 4; ++k) {
         vr::TVrHotImage* answer = Answer(k);
         answer->setGeometry(0, 128 + 32 * (k - 1), 313, 21);
-        answer->SetFont(KonecLevelu::ArialPixels(9, true));
+        answer->SetFont(vcl::ArialPixels(9, true));
         answer->SetFontColor(Qt::white);
         answer->SetColor(Qt::black);
-        answer->SetColorEnter(KonecLevelu::Navy);
+        answer->SetColorEnter(vcl::clNavy);
         answer->SetHotRect(KonecLevelu::Yellow, 3);
         answer->OnClick = [this, answer] { vhiOdpoved1Click(answer); };
     }
@@ -243,7 +235,7 @@ void TfrmKonecLevelu::vhiCLoseClick() { Close(); }
 
 void TfrmKonecLevelu::FormKeyDown(int Key)
 {
-    if (Key == 27 || Key == 13)
+    if (Key == vcl::VK_ESCAPE || Key == vcl::VK_RETURN)
         Close();
 }
 

@@ -23,6 +23,7 @@
 #include "platform/rtl/qcp1250.h"
 #include "platform/rtl/strtoint.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/graphics.h"
 #include "platform/vcl/menu.h"
 #include "platform/vcl/windowborder.h"
 #include "platform/vr/matrix.h"
@@ -36,7 +37,6 @@ std::string ProgramDirOverride;
 const QString Title = QStringLiteral("Talvo's Sypano");
 const QString PauseTitle = QStringLiteral("Talvo's Sypano - PAUZA");
 const QString NumberFont = QStringLiteral("Arial");
-const QColor Navy(0, 0, 128);
 
 // Picture items of a skin.
 constexpr int BackgroundItem = 0;
@@ -584,7 +584,7 @@ void TfrmMain::DrawNumbers()
 {
     dx::SurfaceCanvas& canvas = DXDraw->Canvas();
     canvas.SetFont(NumberFont, 12, true);
-    canvas.SetColor(Navy);
+    canvas.SetColor(vcl::clNavy);
     canvas.SetBrushClear(true);
     canvas.TextOut(277, 124, Decimal(misc::Score));
     canvas.TextOut(277, 164, Decimal(misc::BlocksLeft));

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <QColor>
-#include <QFont>
 
 #include "game/mainformcalls.h"
 #include "game/misc.h"
@@ -16,7 +14,9 @@
 #include "platform/rtl/recordfile.h"
 #include "platform/rtl/wholefile.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/graphics.h"
 #include "platform/vcl/image.h"
+#include "platform/vcl/virtualkey.h"
 #include "platform/vr/hotimage.h"
 
 TfrmTopList* frmTopList = nullptr;
@@ -169,10 +169,7 @@ TfrmTopList::TfrmTopList()
     VrHotImage1->setGeometry(224, 0, 21, 21);
     VrHotImage1->SetTransparent(true);
     VrHotImage1->SetCaption(QStringLiteral("X"));
-    QFont closeFont(QStringLiteral("Arial"));
-    closeFont.setPixelSize(11);
-    closeFont.setBold(true);
-    VrHotImage1->SetFont(closeFont);
+    VrHotImage1->SetFont(vcl::ArialPixels(11, true));
     VrHotImage1->SetFontColor(Qt::white);
     VrHotImage1->SetHotRect(Qt::white, 2);
     VrHotImage1->OnClick = [this] { VrHotImage1Click(); };
@@ -190,7 +187,7 @@ void TfrmTopList::FormShow() { DrawTable(); }
 
 void TfrmTopList::FormKeyDown(int Key)
 {
-    if (Key == 27 || Key == 13)
+    if (Key == vcl::VK_ESCAPE || Key == vcl::VK_RETURN)
         Close();
 }
 
@@ -204,16 +201,14 @@ void TfrmTopList::DrawTable()
     image->SetIsBitmap(background.IsBitmap());
 
     // "Arial" of 8 points, as a 96 dpi screen sets it: 11 pixels.
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    const QColor navy(0, 0, 128);
+    QFont font = vcl::ArialPixels(11);
     for (int n = 1; n <= toplist::Rows; ++n) {
         font.setBold(n <= toplist::BoldRows);
         const TTopListEntry& row = toplist::TopListTable[n - 1];
         const int y = toplist::RowY[n - 1];
         // A wide name is cut short of the score column; the name itself stays whole.
         const QRect nameBox(QPoint(toplist::NameX, y), QPoint(toplist::NameRight, y + toplist::RowHeight - 1));
-        image->TextRect(nameBox, toplist::NameX, y, rtl::ToQString(toplist::NameOf(row)), font, navy);
-        image->TextOut(toplist::ScoreX, y, QString::number(row.Score), font, navy);
+        image->TextRect(nameBox, toplist::NameX, y, rtl::ToQString(toplist::NameOf(row)), font, vcl::clNavy);
+        image->TextOut(toplist::ScoreX, y, QString::number(row.Score), font, vcl::clNavy);
     }
 }
