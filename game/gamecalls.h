@@ -13,7 +13,7 @@ enum TEndLevelMode : uint8_t {
 };
 
 namespace mainform {
-void SetDXTimerEnabled(bool enabled);          // DXTimer.Enabled := enabled
+void SetDXTimerEnabled(bool enabled);          // switches the frame timer DXTimer on or off
 bool DXTimerEnabled();
 void DrawBlock(uint8_t kind, int column, int row);   // the tile of a block kind in a field cell
 bool SoundEffectsChecked();                    // mZvuky.Checked

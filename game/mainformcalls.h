@@ -9,8 +9,8 @@ struct PictureItem;
 }
 
 namespace mainform {
-const dx::PictureItem& BasePicture(int item);          // DXImageListMisc.Items[item]
-void LoadSkinPictures(const std::string& path);        // DXImageListGame.LoadFromFile
+const dx::PictureItem& BasePicture(int item);          // an item of DXImageListMisc
+void LoadSkinPictures(const std::string& path);        // DXImageListGame loaded from a file
 void SetStripText(const std::string& text);            // the LED strip's message
 void SetStripScrolling(bool on);                       // the LED strip's AutoScroll
 void SetPauseEnabled(bool enabled);                    // mPauza.Enabled

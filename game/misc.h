@@ -72,7 +72,7 @@ void PlayRandomMusic();
 const TLevel& LevelRecord(int n);
 const TLevel& CurrentLevelRecord();
 
-// Score := Score + points, wrapping as 32-bit arithmetic does.
+// Adds points to Score, wrapping as 32-bit arithmetic does.
 void AddToScore(int32_t points);
 
 // The end-of-level bin tally after a won level: PointsGold, PointsSilver and PointsBronze of
