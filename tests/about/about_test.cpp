@@ -10,7 +10,7 @@
 #include "platform/vcl/image.h"
 #include "shared/scrambledtext.h"
 #include "platform/vr/hotimage.h"
-#include "tests/endlevel/gamewindows_fixture.h"
+#include "tests/support/gamewindows_fixture.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/vr/hotimage.h"
 #include "platform/vr/label.h"
 #include "shared/scrambledtext.h"
-#include "tests/endlevel/gamewindows_fixture.h"
-#include "tests/mainwindow/waverecorder.h"
+#include "tests/support/gamewindows_fixture.h"
+#include "tests/support/waverecorder.h"
 
 namespace {
 

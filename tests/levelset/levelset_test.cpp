@@ -15,7 +15,7 @@
 #include "platform/rtl/filesteps.h"
 #include "platform/vcl/application.h"
 #include "shared/scrambledtext.h"
-#include "tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 using spravalevelu::Levels;
 using spravalevelu::LevelCount;

@@ -19,7 +19,7 @@
 #include "platform/vcl/menu.h"
 #include "platform/vr/matrix.h"
 #include "shared/scrambledtext.h"
-#include "tests/mainwindow/gamefixture.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
 

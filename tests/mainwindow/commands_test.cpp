@@ -15,7 +15,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/menu.h"
 #include "platform/vr/matrix.h"
-#include "tests/mainwindow/gamefixture.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
 

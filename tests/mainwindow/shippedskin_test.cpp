@@ -9,7 +9,7 @@
 #include "game/misc.h"
 #include "platform/rtl/cp1250.h"
 #include "platform/vr/matrix.h"
-#include "tests/mainwindow/gamefixture.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
 

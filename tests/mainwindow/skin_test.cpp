@@ -7,7 +7,7 @@
 #include "game/skin.h"
 #include "platform/vcl/application.h"
 #include "platform/vr/matrix.h"
-#include "tests/mainwindow/gamefixture.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/spravalevelu.h"
 #include "platform/vcl/menu.h"
 #include "platform/vr/matrix.h"
-#include "tests/mainwindow/gamefixture.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // A tick in steady play takes nothing from the heap.
-#include "bench/tick/allocationcount.h"
+#include "tests/support/allocationcount.h"
 #include "game/main.h"
 #include "game/misc.h"
 #include "platform/vcl/menu.h"
-#include "tests/mainwindow/gamefixture.h"
+#include "tests/support/gamefixture.h"
 
 using TickAllocationTest = GameTest;
 

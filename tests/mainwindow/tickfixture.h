@@ -6,7 +6,7 @@
 
 #include "game/main.h"
 #include "game/misc.h"
-#include "tests/mainwindow/gamefixture.h"
+#include "tests/support/gamefixture.h"
 
 class TickTest : public GameTest {
 protected:

@@ -8,7 +8,7 @@
 
 #include "platform/rtl/errors.h"
 #include "platform/rtl/wholefile.h"
-#include "tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 

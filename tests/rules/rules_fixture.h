@@ -10,7 +10,7 @@
 #include "game/spravalevelu.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/random.h"
-#include "tests/rules/gamecalls_double.h"
+#include "tests/support/gamecalls_double.h"
 
 inline uint8_t K(char letter)
 {

@@ -2,7 +2,7 @@
 #include "platform/rtl/textfile.h"
 #include "shared/levelscoring.h"
 #include "shared/scrambledtext.h"
-#include "tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 #include "game/misc.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/menu.h"
-#include "tests/mainwindow/gamefixture.h"
+#include "tests/support/gamefixture.h"
 #include "tests/sound/diskaudio.h"
-#include "tests/sound/midifixture.h"
+#include "tests/support/midifixture.h"
 
 #include <SDL.h>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/mainwindow/waverecorder.h"
+#include "tests/support/waverecorder.h"
 
 class TChooserForm;
 

@@ -1,4 +1,4 @@
-#include "bench/tick/allocationcount.h"
+#include "tests/support/allocationcount.h"
 
 #include <atomic>
 #include <cstddef>

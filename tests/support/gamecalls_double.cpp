@@ -1,4 +1,4 @@
-#include "tests/rules/gamecalls_double.h"
+#include "tests/support/gamecalls_double.h"
 
 namespace calls {
 

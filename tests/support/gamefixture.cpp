@@ -1,4 +1,4 @@
-#include "tests/mainwindow/gamefixture.h"
+#include "tests/support/gamefixture.h"
 
 #include <QGuiApplication>
 #include <QDir>
@@ -21,7 +21,7 @@
 #include "platform/vcl/menu.h"
 #include "platform/vr/hotimage.h"
 #include "shared/scrambledtext.h"
-#include "tests/sound/midifixture.h"
+#include "tests/support/midifixture.h"
 
 namespace fixtureskin {
 QRgb Background() { return qRgb(20, 30, 40); }
