@@ -1,7 +1,7 @@
 // The bin tally after a won level, without the window: medals, extra lives and the score.
 #include <cstring>
 
-#include "tests/rules/rules_fixture.h"
+#include "tests/misc/rules_fixture.h"
 
 using namespace misc;
 

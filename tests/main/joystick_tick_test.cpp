@@ -6,7 +6,7 @@
 #include "game/main.h"
 #include "game/misc.h"
 #include "platform/dx/joystick.h"
-#include "tests/mainwindow/tickfixture.h"
+#include "tests/main/tickfixture.h"
 #include "tests/support/virtualstick.h"
 
 namespace {

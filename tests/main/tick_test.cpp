@@ -5,7 +5,7 @@
 #include "game/main.h"
 #include "game/misc.h"
 #include "platform/vcl/menu.h"
-#include "tests/mainwindow/tickfixture.h"
+#include "tests/main/tickfixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the side bins.
 #include <cstring>
 
-#include "tests/rules/rules_fixture.h"
+#include "tests/misc/rules_fixture.h"
 
 using namespace misc;
 

@@ -1,5 +1,5 @@
 // The wave list: items and their RIFF WAVE data, and handing plays to the sound output.
-#include "fixture.h"
+#include "tests/support/collectionfixture.h"
 
 #include "platform/dx/wavelist.h"
 #include "platform/rtl/errors.h"

@@ -1,7 +1,7 @@
 // Landing rules, pair rules and the end-of-level test after a landing.
 #include <functional>
 
-#include "tests/rules/rules_fixture.h"
+#include "tests/misc/rules_fixture.h"
 
 using namespace misc;
 

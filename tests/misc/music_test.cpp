@@ -1,5 +1,5 @@
 // The choice of a track: a reseed, one draw, only a byte of it, then the player's three steps.
-#include "tests/rules/rules_fixture.h"
+#include "tests/misc/rules_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Decoding the bitmap variants that pictures come in, and refusing damaged ones safely.
-#include "fixture.h"
+#include "tests/support/collectionfixture.h"
 
 #include "platform/dx/bmp.h"
 

@@ -1,5 +1,5 @@
 // The fall step: its time test, its drawing, and a block that is not on the field.
-#include "tests/rules/rules_fixture.h"
+#include "tests/misc/rules_fixture.h"
 
 using namespace misc;
 

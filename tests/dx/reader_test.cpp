@@ -1,5 +1,5 @@
 // Reading collection files: the stream's layout, property names and values, and every error.
-#include "fixture.h"
+#include "tests/support/collectionfixture.h"
 
 #include "platform/dx/picturelist.h"
 #include "platform/dx/wavelist.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <map>
 
-#include "tests/rules/rules_fixture.h"
+#include "tests/misc/rules_fixture.h"
 
 using namespace misc;
 

@@ -1,5 +1,5 @@
 // The outcome of a level: what EndLevel opens, takes and starts.
-#include "tests/rules/rules_fixture.h"
+#include "tests/misc/rules_fixture.h"
 
 using namespace misc;
 

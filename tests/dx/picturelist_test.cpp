@@ -1,5 +1,5 @@
 // Cutting pictures into patterns, and drawing them with and without the colour key, clipped.
-#include "fixture.h"
+#include "tests/support/collectionfixture.h"
 
 #include "platform/dx/picturelist.h"
 
