@@ -1,6 +1,6 @@
 #pragma once
 // Reading the values of a source block: numbers in a range, texts for the game's files.
-#include "assets/leveltool/blocksource.h"
+#include "assets/levels/blocksource.h"
 
 #include <cstdint>
 #include <optional>

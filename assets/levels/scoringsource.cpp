@@ -1,7 +1,7 @@
-#include "assets/leveltool/scoringsource.h"
+#include "assets/levels/scoringsource.h"
 
-#include "assets/leveltool/blocksource.h"
-#include "assets/leveltool/sourcevalues.h"
+#include "assets/levels/blocksource.h"
+#include "assets/levels/sourcevalues.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "assets/leveltool/sourcevalues.h"
+#include "assets/levels/sourcevalues.h"
 
 #include "platform/rtl/cp1250.h"
 #include "shared/scrambledtext.h"

@@ -1,4 +1,4 @@
-#include "assets/leveltool/blocksource.h"
+#include "assets/levels/blocksource.h"
 
 #include "platform/rtl/errors.h"
 #include "platform/rtl/textfile.h"

@@ -19,9 +19,9 @@ struct ToolResult {
 // Runs the level tool with `args` and collects what it writes to standard error.
 ToolResult RunTool(const std::vector<std::string>& args)
 {
-    const char* tool = std::getenv("SYPANO_LEVELTOOL");
+    const char* tool = std::getenv("SYPANO_LEVEL_BUILDER");
     if (tool == nullptr)
-        throw std::runtime_error("SYPANO_LEVELTOOL is not set");
+        throw std::runtime_error("SYPANO_LEVEL_BUILDER is not set");
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         throw std::runtime_error("pipe");

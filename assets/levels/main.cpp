@@ -1,13 +1,13 @@
-// leveltool levels <key> <source> <output.qvl>
-// leveltool scoring <source> <output.qvlb>
+// sypano-levels levels <key> <source> <output.qvl>
+// sypano-levels scoring <source> <output.qvlb>
 //
 // Turns a readable level-set or scoring source into the file the game reads. A source the game
 // could not play stops the build with a message naming the file, the level and the fault; the
 // output is then left as it was.
-#include "assets/leveltool/blocksource.h"
-#include "assets/leveltool/levelsource.h"
-#include "assets/leveltool/scoringsource.h"
-#include "assets/leveltool/sourcevalues.h"
+#include "assets/levels/blocksource.h"
+#include "assets/levels/levelsource.h"
+#include "assets/levels/scoringsource.h"
+#include "assets/levels/sourcevalues.h"
 
 #include "platform/rtl/errors.h"
 #include "shared/levelscoring.h"
@@ -21,8 +21,8 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: leveltool levels <key 0-255> <source> <output.qvl>\n"
-                 "       leveltool scoring <source> <output.qvlb>\n";
+    std::cerr << "usage: sypano-levels levels <key 0-255> <source> <output.qvl>\n"
+                 "       sypano-levels scoring <source> <output.qvlb>\n";
     return 2;
 }
 
@@ -68,13 +68,13 @@ int main(int argc, char** argv)
         else
             return Usage();
     } catch (const SourceError& e) {
-        std::cerr << "leveltool: error: " << e.what() << "\n";
+        std::cerr << "sypano-levels: error: " << e.what() << "\n";
         return 1;
     } catch (const rtl::EInOutError& e) {
-        std::cerr << "leveltool: error: cannot write " << args.back() << ": " << e.what() << "\n";
+        std::cerr << "sypano-levels: error: cannot write " << args.back() << ": " << e.what() << "\n";
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << "leveltool: error: " << e.what() << "\n";
+        std::cerr << "sypano-levels: error: " << e.what() << "\n";
         return 1;
     }
     return 0;
