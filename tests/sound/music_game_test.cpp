@@ -55,7 +55,7 @@ protected:
     {
         WriteBaseGraphics();
         if (sounds) {
-            std::vector<collwriter::WaveItemSpec> items;
+            std::vector<collwriter::WaveItemDescription> items;
             for (int i = 0; i < 11; ++i)
                 items.push_back({.Name = "sfx" + std::to_string(i),
                                  .Looped = false,

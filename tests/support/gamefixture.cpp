@@ -35,7 +35,7 @@ QRgb Mask() { return qRgb(60, 60, 60); }
 namespace {
 
 // A picture of `patterns` solid 15 x 15 tiles side by side, or one solid picture.
-collwriter::PictureItemSpec SolidItem(const std::string& name, int width, int height,
+collwriter::PictureItemDescription SolidItem(const std::string& name, int width, int height,
                                       const std::vector<QRgb>& colours, int patternWidth = 0)
 {
     collwriter::Pixels pixels;
@@ -47,7 +47,7 @@ collwriter::PictureItemSpec SolidItem(const std::string& name, int width, int he
             const size_t tile = patternWidth > 0 ? static_cast<size_t>(x / patternWidth) : 0;
             pixels.Rgb[static_cast<size_t>(y * width + x)] = colours[tile] & 0xFFFFFFu;
         }
-    collwriter::PictureItemSpec item;
+    collwriter::PictureItemDescription item;
     item.Name = name;
     item.PatternWidth = patternWidth > 0 ? patternWidth : width;
     item.PatternHeight = height;
@@ -137,9 +137,9 @@ void GameTest::WriteBaseGraphics()
 
 void GameTest::WriteSounds(int count)
 {
-    std::vector<collwriter::WaveItemSpec> items;
+    std::vector<collwriter::WaveItemDescription> items;
     for (int i = 0; i < count; ++i) {
-        collwriter::WaveItemSpec item;
+        collwriter::WaveItemDescription item;
         item.Name = "sfx" + std::to_string(i);
         item.Wave = collwriter::PcmWave16Mono(std::vector<int16_t>(64, static_cast<int16_t>(100 * i)), 11025);
         items.push_back(item);
@@ -157,7 +157,7 @@ void GameTest::WriteMusic(const std::vector<std::string>& names, double seconds)
 void GameTest::WriteSkin(const std::string& name, int items)
 {
     using namespace fixtureskin;
-    std::vector<collwriter::PictureItemSpec> all = {
+    std::vector<collwriter::PictureItemDescription> all = {
         SolidItem("background", 400, 300, {Background()}),
         SolidItem("life", 15, 15, {Life()}),
         SolidItem("letters", 15 * 26, 15, Colours(26, Letter), 15),
