@@ -2,6 +2,15 @@
 function(sypano_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-error=deprecated-declarations)
+  # GCC 12 at -O3 (Release) takes std::string's and std::vector's own inlined copies for
+  # overlapping or out-of-bounds ones (-Wrestrict, -Warray-bounds, -Wstringop-*) wherever a
+  # string or a byte vector is built up piece by piece: known false warnings of that compiler.
+  # The other build types keep them, as errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict -Wno-array-bounds
+      -Wno-stringop-overread -Wno-stringop-overflow>)
+  endif()
 endfunction()
 
 # Adds every immediate subfolder of the current folder that has a CMakeLists.txt.

@@ -6,8 +6,9 @@
 #include <QKeyEvent>
 #include <QUrl>
 
-#include "game/main.h"
+#include "game/mainformcalls.h"
 #include "game/misc.h"
+#include "platform/dx/picturelist.h"
 #include "platform/rtl/files.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/image.h"
@@ -135,7 +136,7 @@ TfrmAbout::TfrmAbout()
 // The picture is taken once; later shows reuse it.
 void TfrmAbout::FormCreate()
 {
-    Image->SetPicture(frmMain->DXImageListMisc.Items(TitlePictureItem).Picture);
+    Image->SetPicture(mainform::BasePicture(TitlePictureItem).Picture);
 }
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)

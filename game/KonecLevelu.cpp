@@ -4,17 +4,17 @@
 #include <thread>
 
 #include <QColor>
-#include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "game/main.h"
+#include "game/mainformcalls.h"
 #include "game/misc.h"
 #include "game/spravalevelu.h"
 #include "game/toplist.h"
 #include "platform/rtl/qcp1250.h"
 #include "platform/vcl/application.h"
-#include "platform/vcl/menu.h"
+#include "platform/vcl/graphics.h"
+#include "platform/vcl/virtualkey.h"
 #include "platform/vr/digitgroup.h"
 #include "platform/vr/hotimage.h"
 #include "platform/vr/label.h"
@@ -27,57 +27,12 @@ bool MayClose = false;
 
 namespace {
 
-constexpr uint8_t MaxLives = 5;
 int AnswerPauseMs = 1000;
 
 const QColor Green(0, 128, 0);
 const QColor Lime(0, 255, 0);
 const QColor Yellow(255, 255, 0);
-const QColor Navy(0, 0, 128);
 const QColor Silver(192, 192, 192);
-
-// The record of the level being played; a level number past the records reads the empty
-// record 0 instead of memory behind the table.
-const TLevel& CurrentLevelRecord()
-{
-    const uint8_t n = misc::CurrentLevel;
-    return spravalevelu::Levels[n <= spravalevelu::MaxLevels ? n : 0];
-}
-
-void AddToScore(int32_t points)
-{
-    misc::Score = static_cast<int32_t>(static_cast<uint32_t>(misc::Score) + static_cast<uint32_t>(points));
-}
-
-int32_t SlotPoints(uint8_t kind, const TLevel& level)
-{
-    switch (kind) {
-    case misc::bkGold: return level.PointsGold;
-    case misc::bkSilver: return level.PointsSilver;
-    case misc::bkBronze: return level.PointsBronze;
-    default: return 0;
-    }
-}
-
-void CountExtraLife(uint8_t kind)
-{
-    if (kind == misc::bkExtraLife && misc::Lives < MaxLives)
-        ++misc::Lives;
-}
-
-// Medals and extra lives in both bins, slot by slot, the left bin's slot before the right's.
-void TallyBins()
-{
-    const TLevel& level = CurrentLevelRecord();
-    int32_t sum = 0;
-    for (int slot = 0; slot < misc::BinSlots; ++slot) {
-        for (const uint8_t kind : {misc::LeftBin[slot], misc::RightBin[slot]}) {
-            sum += SlotPoints(kind, level);
-            CountExtraLife(kind);
-        }
-    }
-    AddToScore(sum);
-}
 
 bool IsQuestionMode(TEndLevelMode mode) { return mode == emQuestion || mode == emLastQuestion; }
 
@@ -99,34 +54,17 @@ ModeTexts TextsOf(TEndLevelMode mode)
     return {7, "", ""};
 }
 
-QFont ArialPixels(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-void ClearPlayArea()
-{
-    dx::TDXDraw* draw = frmMain->DXDraw;
-    if (!draw->CanDraw())
-        return;
-    draw->Fill(0);
-    draw->Flip();
-}
-
 } // namespace
 
-void AddLevelBonus() { AddToScore(CurrentLevelRecord().LevelBonus); }
+void AddLevelBonus() { misc::AddToScore(misc::CurrentLevelRecord().LevelBonus); }
 
 // A surface that cannot draw only keeps the screen as it is: the game ends all the same,
 // since every caller expects it to be over afterwards.
 void EndGame()
 {
     mainform::SetDXTimerEnabled(false);
-    frmMain->mPauza->SetEnabled(false);
-    ClearPlayArea();
+    mainform::SetPauseEnabled(false);
+    mainform::ClearPlayArea();
     misc::CurrentLevel = 0;
     toplist::EnterTopList();
 }
@@ -144,7 +82,7 @@ TfrmKonecLevelu::TfrmKonecLevelu()
 
     vrlTitulek = new vr::TVrLabel(this);
     vrlTitulek->setGeometry(8, 16, 289, 25);
-    vrlTitulek->SetFont(KonecLevelu::ArialPixels(19, false));
+    vrlTitulek->SetFont(vcl::ArialPixels(19, false));
     vrlTitulek->SetFontColor(QGuiApplication::palette().color(QPalette::WindowText));
     vrlTitulek->SetColorHighlight(Qt::red);
     vrlTitulek->SetColorShadow(Qt::red);
@@ -154,13 +92,13 @@ TfrmKonecLevelu::TfrmKonecLevelu()
     lblText2->setGeometry(8, 48, 289, 73);
     lblText2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblText2->setWordWrap(true);
-    lblText2->setFont(KonecLevelu::ArialPixels(15, true));
+    lblText2->setFont(vcl::ArialPixels(15, true));
     lblText2->setStyleSheet(QStringLiteral("color: rgb(192, 192, 192); background: transparent;"));
 
     vhiCLose = new vr::TVrHotImage(this);
     vhiCLose->setGeometry(280, 0, 21, 21);
     vhiCLose->SetCaption(QStringLiteral("X"));
-    vhiCLose->SetFont(KonecLevelu::ArialPixels(11, true));
+    vhiCLose->SetFont(vcl::ArialPixels(11, true));
     vhiCLose->SetFontColor(Qt::white);
     vhiCLose->SetTransparent(true);
     vhiCLose->SetHotRect(KonecLevelu::Yellow, 3);
@@ -182,10 +120,10 @@ TfrmKonecLevelu::TfrmKonecLevelu()
     for (int k = 1; k <= 4; ++k) {
         vr::TVrHotImage* answer = Answer(k);
         answer->setGeometry(0, 128 + 32 * (k - 1), 313, 21);
-        answer->SetFont(KonecLevelu::ArialPixels(9, true));
+        answer->SetFont(vcl::ArialPixels(9, true));
         answer->SetFontColor(Qt::white);
         answer->SetColor(Qt::black);
-        answer->SetColorEnter(KonecLevelu::Navy);
+        answer->SetColorEnter(vcl::clNavy);
         answer->SetHotRect(KonecLevelu::Yellow, 3);
         answer->OnClick = [this, answer] { vhiOdpoved1Click(answer); };
     }
@@ -213,7 +151,7 @@ void TfrmKonecLevelu::otevri(TEndLevelMode Mode)
 {
     Reset();
     if (KonecLevelu::IsQuestionMode(Mode)) {
-        KonecLevelu::TallyBins();
+        misc::TallyBins();
         SetUpQuestion(Mode);
     } else {
         SetUpMessage(Mode);
@@ -243,7 +181,7 @@ void TfrmKonecLevelu::SetText(const QString& text)
 // Hidden answers leave their rows empty; the others keep their own rows.
 void TfrmKonecLevelu::SetUpQuestion(TEndLevelMode Mode)
 {
-    const TLevel& level = KonecLevelu::CurrentLevelRecord();
+    const TLevel& level = misc::CurrentLevelRecord();
     const KonecLevelu::ModeTexts texts = KonecLevelu::TextsOf(Mode);
     misc::PlaySoundEffect(texts.sound);
     vrlTitulek->SetCaption(QString::fromUtf8(texts.title));
@@ -280,9 +218,9 @@ void TfrmKonecLevelu::SetUpMessage(TEndLevelMode Mode)
 void TfrmKonecLevelu::vhiOdpoved1Click(vr::TVrHotImage* Sender)
 {
     KonecLevelu::MayClose = true;
-    const TLevel& level = KonecLevelu::CurrentLevelRecord();
+    const TLevel& level = misc::CurrentLevelRecord();
     if (Sender == Answer(level.CorrectAnswer)) {
-        KonecLevelu::AddToScore(level.AnswerPoints);
+        misc::AddToScore(level.AnswerPoints);
         vdgBody->SetPaletteLow(Qt::black);
     } else {
         vdgBody->SetPaletteHigh(KonecLevelu::Green);
@@ -297,7 +235,7 @@ void TfrmKonecLevelu::vhiCLoseClick() { Close(); }
 
 void TfrmKonecLevelu::FormKeyDown(int Key)
 {
-    if (Key == 27 || Key == 13)
+    if (Key == vcl::VK_ESCAPE || Key == vcl::VK_RETURN)
         Close();
 }
 

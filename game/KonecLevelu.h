@@ -53,6 +53,6 @@ namespace KonecLevelu {
 extern bool MayClose;
 
 void AddLevelBonus();
-void EndGame();
+// EndGame and otevri, which the rules call too, are declared in gamecalls.h.
 
 } // namespace KonecLevelu

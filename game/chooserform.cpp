@@ -6,11 +6,9 @@
 #include "platform/rtl/files.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/listbox.h"
+#include "platform/vcl/virtualkey.h"
 
 namespace {
-
-constexpr uint16_t KeyEnter = 13;
-constexpr uint16_t KeyEscape = 27;
 
 // Neither button is the dialog's default: a button presses on Enter only while it has the
 // focus, as on Space.
@@ -105,8 +103,8 @@ void TChooserForm::btnCancelClick()
 
 void TChooserForm::ListBoxKeyDown(uint16_t& Key)
 {
-    if (Key == KeyEnter)
+    if (Key == vcl::VK_RETURN)
         btnOKClick();
-    else if (Key == KeyEscape)
+    else if (Key == vcl::VK_ESCAPE)
         btnCancelClick();
 }

@@ -13,9 +13,9 @@ enum TEndLevelMode : uint8_t {
 };
 
 namespace mainform {
-void SetDXTimerEnabled(bool enabled);          // DXTimer.Enabled := enabled
+void SetDXTimerEnabled(bool enabled);          // switches the frame timer DXTimer on or off
 bool DXTimerEnabled();
-void DrawBlock(uint8_t kind, int x, int y);    // the tile of a block kind on the back surface
+void DrawBlock(uint8_t kind, int column, int row);   // the tile of a block kind in a field cell
 bool SoundEffectsChecked();                    // mZvuky.Checked
 void StartWave(int n);                         // item n of DXWaveList, without waiting
 // The main window's media player.

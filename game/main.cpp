@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
-#include <cstring>
 
 #include "game/About.h"
 #include "game/KonecLevelu.h"
 #include "game/gamecalls.h"
+#include "game/mainformcalls.h"
 #include "game/misc.h"
 #include "game/skin.h"
 #include "game/spravalevelu.h"
@@ -23,6 +23,7 @@
 #include "platform/rtl/qcp1250.h"
 #include "platform/rtl/strtoint.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/graphics.h"
 #include "platform/vcl/menu.h"
 #include "platform/vcl/windowborder.h"
 #include "platform/vr/matrix.h"
@@ -36,7 +37,6 @@ std::string ProgramDirOverride;
 const QString Title = QStringLiteral("Talvo's Sypano");
 const QString PauseTitle = QStringLiteral("Talvo's Sypano - PAUZA");
 const QString NumberFont = QStringLiteral("Arial");
-const QColor Navy(0, 0, 128);
 
 // Picture items of a skin.
 constexpr int BackgroundItem = 0;
@@ -50,7 +50,6 @@ constexpr int FieldX = 42;
 constexpr int Cell = 15;
 constexpr int RightBinX = 233;
 constexpr int BinBottomY = 226;
-constexpr int FastDropInterval = 20;
 
 // A skin with fewer pictures than the screen needs still plays: what is missing is not drawn.
 void DrawItem(int item, int x, int y, int pattern)
@@ -88,23 +87,21 @@ void DrawTile(uint8_t kind, int x, int y)
         DrawItem(SpecialItem, x, y, kind - misc::bkExtraLife);
 }
 
+// The field's cell (column, row) on the play surface.
+int CellX(int column)
+{
+    return FieldX + Cell * column;
+}
+
+int CellY(int row)
+{
+    return Cell * row;
+}
+
 // The word's columns begin this many pixels right of column 0.
 int WordOffset()
 {
     return Cell * (misc::BoardColumns - misc::CurrentWordLen);
-}
-
-// Outside the field nothing stands in the way.
-bool CellEmpty(int column, int row)
-{
-    if (column < 0 || column >= misc::BoardColumns || row < 0 || row >= misc::BoardRows)
-        return true;
-    return misc::Board[column][row] == 0;
-}
-
-bool AtBinOpening(int row)
-{
-    return row == 4 || row == 5;
 }
 
 // The number as the tick writes it; short enough to stay in the string's own buffer.
@@ -587,7 +584,7 @@ void TfrmMain::DrawNumbers()
 {
     dx::SurfaceCanvas& canvas = DXDraw->Canvas();
     canvas.SetFont(NumberFont, 12, true);
-    canvas.SetColor(Navy);
+    canvas.SetColor(vcl::clNavy);
     canvas.SetBrushClear(true);
     canvas.TextOut(277, 124, Decimal(misc::Score));
     canvas.TextOut(277, 164, Decimal(misc::BlocksLeft));
@@ -620,7 +617,7 @@ void TfrmMain::DrawField()
     for (int c = 0; c < misc::BoardColumns; ++c)
         for (int r = 0; r < misc::BoardRows; ++r)
             if (misc::Board[c][r] != 0)
-                DrawItem(LetterItem, FieldX + Cell * c, Cell * r, misc::Board[c][r] - 1);
+                DrawItem(LetterItem, CellX(c), CellY(r), misc::Board[c][r] - 1);
 }
 
 void TfrmMain::DrawBins()
@@ -635,57 +632,19 @@ void TfrmMain::DrawBins()
     }
 }
 
-// Reads the input every second tick. A block thrown into a bin while no block is left stays
-// outside the word's columns; the fall step that follows ends the level at once.
+// Reads the input every second tick; the moves themselves are the rules'.
 void TfrmMain::InputStep()
 {
+    // 1. Every second tick only.
     if (!inputTick_) {
         inputTick_ = true;
         return;
     }
     inputTick_ = false;
+    // 2. The poll.
     DXInput->Poll();
-    misc::TFallingBlock& block = misc::FallingBlock;
-    const int row = block.Row;
-    if (DXInput->Right() && (block.Column == 11 || CellEmpty(block.Column + 1, row)))
-        block.Column = static_cast<int8_t>(block.Column + 1);
-    if (DXInput->Left() && (block.Column == 0 || CellEmpty(block.Column - 1, row)))
-        block.Column = static_cast<int8_t>(block.Column - 1);
-    misc::StepInterval = DXInput->Down() ? FastDropInterval : misc::BaseInterval;
-
-    const int firstColumn = misc::BoardColumns - misc::CurrentWordLen;
-    if (block.Column < firstColumn) {
-        if (!(AtBinOpening(row) && !misc::LeftBinClosed && Throw(misc::LeftBin, misc::LeftBinClosed)))
-            block.Column = static_cast<int8_t>(firstColumn);
-    }
-    if (block.Column > 11) {
-        if (!(AtBinOpening(row) && !misc::RightBinClosed && Throw(misc::RightBin, misc::RightBinClosed)))
-            block.Column = 11;
-    }
-}
-
-bool TfrmMain::Throw(uint8_t* bin, bool& closed)
-{
-    int s = 0;
-    while (s < misc::BinSlots && bin[s] != 0)
-        ++s;
-    if (s == misc::BinSlots) {   // full but not marked: take it as closed
-        closed = true;
-        return false;
-    }
-    const uint8_t kind = misc::FallingBlock.Kind;
-    misc::PlaySoundEffect(0);
-    bin[s] = kind;
-    if (kind == misc::bkBinClearer) {
-        misc::PlaySoundEffect(4);
-        std::memset(bin, 0, misc::BinSlots);
-    }
-    if (bin[misc::BinSlots - 1] != 0) {
-        misc::PlaySoundEffect(6);
-        closed = true;
-    }
-    misc::NewBlock();
-    return true;
+    // 3.-7. The sideways moves, the fall speed and the throws.
+    misc::SteerBlock(DXInput->Right(), DXInput->Left(), DXInput->Down());
 }
 
 // ---- The calls the rules make into the window ----
@@ -706,9 +665,10 @@ bool DXTimerEnabled()
     return frmMain->DXTimer->Enabled();
 }
 
-void DrawBlock(uint8_t kind, int x, int y)
+// Also a cell outside the field, where a block pushed off it stands.
+void DrawBlock(uint8_t kind, int column, int row)
 {
-    DrawTile(kind, x, y);
+    DrawTile(kind, CellX(column), CellY(row));
 }
 
 bool SoundEffectsChecked()
@@ -736,6 +696,42 @@ void OpenMediaPlayer()
 void PlayMediaPlayer()
 {
     frmMain->MediaPlayer->Play();
+}
+
+// ---- The calls the other windows make into the main window ----
+
+const dx::PictureItem& BasePicture(int item)
+{
+    return frmMain->DXImageListMisc.Items(item);
+}
+
+void LoadSkinPictures(const std::string& path)
+{
+    frmMain->DXImageListGame.LoadFromFile(path);
+}
+
+void SetStripText(const std::string& text)
+{
+    frmMain->mtrxText->SetText(text);
+}
+
+void SetStripScrolling(bool on)
+{
+    frmMain->mtrxText->SetAutoScroll(on);
+}
+
+void SetPauseEnabled(bool enabled)
+{
+    frmMain->mPauza->SetEnabled(enabled);
+}
+
+void ClearPlayArea()
+{
+    dx::TDXDraw* draw = frmMain->DXDraw;
+    if (!draw->CanDraw())
+        return;
+    draw->Fill(0);
+    draw->Flip();
 }
 
 } // namespace mainform

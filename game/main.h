@@ -117,7 +117,6 @@ private:
     void DrawField();
     void DrawBins();
     void InputStep();
-    bool Throw(uint8_t* bin, bool& closed);
 
     void SetCaptionIfChanged(const QString& caption);
     void SwitchSoundEffectsOff();

@@ -35,24 +35,12 @@ namespace {
 constexpr uint8_t TooManyBlocks = 255;
 constexpr uint8_t TooFewBlocks = 254;
 constexpr int LastRow = BoardRows - 1;
+constexpr int LastColumn = BoardColumns - 1;
+constexpr uint16_t FastDropInterval = 20;
 
 // False while FallingBlock holds no block of the running level: NewBlock found no block left
 // to hand out (a level without blocks, or the last block thrown into a side bin).
 bool BlockInPlay = false;
-
-// Every read of a level record goes through here, so no level number can index past Levels.
-const TLevel& LevelRecord(int n)
-{
-    static const TLevel none;
-    if (n < 0 || n > spravalevelu::MaxLevels)
-        return none;
-    return spravalevelu::Levels[n];
-}
-
-const TLevel& CurrentLevelRecord()
-{
-    return LevelRecord(CurrentLevel);
-}
 
 uint8_t LetterKind(char letter)
 {
@@ -130,7 +118,7 @@ void ClearPair(int c, int r, uint8_t points)
     PlaySoundEffect(1);
     Board[c][r] = 0;
     Board[c][r + 1] = 0;
-    Score += points;
+    AddToScore(points);
 }
 
 // Each test reads the cells as the tests before it left them: after a removed pair both cells
@@ -160,7 +148,7 @@ void LandBomb(int c, int r, int depth, int effect, uint8_t points)
     for (int d = 1; d <= depth; ++d)
         if (r + d <= LastRow)
             Board[c][r + d] = 0;
-    Score += points;
+    AddToScore(points);
 }
 
 void LandColumnBomb(int c)
@@ -172,7 +160,7 @@ void LandColumnBomb(int c)
         ++cleared;
     }
     const int8_t points = CurrentLevelRecord().PointsBA;
-    Score += points > 0 ? points : std::abs(points) * cleared;
+    AddToScore(points > 0 ? points : std::abs(points) * cleared);
 }
 
 // Row r of columns first..last is removed: what lies above drops one row, row 0 empties.
@@ -203,6 +191,26 @@ void ApplyLandingRule(uint8_t kind, int c, int r)
     case bkRowEaterRight: EatRow(r, c, BoardColumns - 1); break;
     default: break;   // extra life, slow-down and the medals vanish
     }
+}
+
+// ---- The bin tally ----
+
+constexpr uint8_t MaxLives = 5;
+
+int32_t SlotPoints(uint8_t kind, const TLevel& level)
+{
+    switch (kind) {
+    case bkGold: return level.PointsGold;
+    case bkSilver: return level.PointsSilver;
+    case bkBronze: return level.PointsBronze;
+    default: return 0;
+    }
+}
+
+void CountExtraLife(uint8_t kind)
+{
+    if (kind == bkExtraLife && Lives < MaxLives)
+        ++Lives;
 }
 
 // ---- Level outcome ----
@@ -277,6 +285,27 @@ void LoseLevel(TEndLevelMode mode)
     StartLevel(CurrentLevel);
 }
 
+// ---- Steering and throwing ----
+
+// Outside the field nothing stands in the way.
+bool CellEmpty(int column, int row)
+{
+    if (column < 0 || column >= BoardColumns || row < 0 || row >= BoardRows)
+        return true;
+    return Board[column][row] == 0;
+}
+
+bool AtBinOpening(int row)
+{
+    return row == 4 || row == 5;
+}
+
+// Into the bin when the block stands at its opening and the bin is open.
+bool ThrowIfAtOpening(uint8_t* bin, bool& closed)
+{
+    return AtBinOpening(FallingBlock.Row) && !closed && Throw(bin, closed);
+}
+
 // ---- The fall step ----
 
 bool BlockOnField()
@@ -317,10 +346,45 @@ void SettleBlockOffField()
 
 void DrawFallingBlock()
 {
-    mainform::DrawBlock(FallingBlock.Kind, 42 + 15 * FallingBlock.Column, 15 * FallingBlock.Row);
+    mainform::DrawBlock(FallingBlock.Kind, FallingBlock.Column, FallingBlock.Row);
 }
 
 } // namespace
+
+// Every read of a level record goes through here, so no level number can index past Levels.
+const TLevel& LevelRecord(int n)
+{
+    static const TLevel none;
+    if (n < 0 || n > spravalevelu::MaxLevels)
+        return none;
+    return spravalevelu::Levels[n];
+}
+
+const TLevel& CurrentLevelRecord()
+{
+    return LevelRecord(CurrentLevel);
+}
+
+// Modulo 2^32, so no sum of points is ever undefined.
+void AddToScore(int32_t points)
+{
+    Score = static_cast<int32_t>(static_cast<uint32_t>(Score) + static_cast<uint32_t>(points));
+}
+
+// Medals and extra lives in both bins, slot by slot, the left bin's slot before the right's;
+// the sum goes to the score in one step, and the bins keep what they hold.
+void TallyBins()
+{
+    const TLevel& level = CurrentLevelRecord();
+    int32_t sum = 0;
+    for (int slot = 0; slot < BinSlots; ++slot) {
+        for (const uint8_t kind : {LeftBin[slot], RightBin[slot]}) {
+            sum += SlotPoints(kind, level);
+            CountExtraLife(kind);
+        }
+    }
+    AddToScore(sum);
+}
 
 void PlaySoundEffect(int n)
 {
@@ -388,7 +452,59 @@ void NewBlock()
     FallingBlock = TFallingBlock{kind, StartColumn(CurrentWordLen), 0};
     BlockInPlay = true;
     BlocksLeft = static_cast<uint16_t>(BlocksLeft - 1);
-    Score += CurrentLevelRecord().PointsPerBlock;
+    AddToScore(CurrentLevelRecord().PointsPerBlock);
+}
+
+// A block thrown into a bin while no block is left stays outside the word's columns; the fall
+// step that follows ends the level at once.
+void SteerBlock(bool Right, bool Left, bool Down)
+{
+    TFallingBlock& block = FallingBlock;
+    const int row = block.Row;
+    // 3. Right, into an empty cell or out of column 11 towards the right bin.
+    if (Right && (block.Column == LastColumn || CellEmpty(block.Column + 1, row)))
+        block.Column = static_cast<int8_t>(block.Column + 1);
+    // 4. Left, from where the move right left the block.
+    if (Left && (block.Column == 0 || CellEmpty(block.Column - 1, row)))
+        block.Column = static_cast<int8_t>(block.Column - 1);
+    // 5. The fall speed.
+    StepInterval = Down ? FastDropInterval : BaseInterval;
+    // 6. Left of the word: into the left bin, or back into the word's first column.
+    const int firstColumn = BoardColumns - CurrentWordLen;
+    if (block.Column < firstColumn && !ThrowIfAtOpening(LeftBin, LeftBinClosed))
+        block.Column = static_cast<int8_t>(firstColumn);
+    // 7. Right of the field: into the right bin, or back into column 11.
+    if (block.Column > LastColumn && !ThrowIfAtOpening(RightBin, RightBinClosed))
+        block.Column = LastColumn;
+}
+
+bool Throw(uint8_t* bin, bool& closed)
+{
+    // 1. The lowest empty slot.
+    int s = 0;
+    while (s < BinSlots && bin[s] != 0)
+        ++s;
+    if (s == BinSlots) {   // full but not marked: take it as closed
+        closed = true;
+        return false;
+    }
+    // 2.-3. The block goes in.
+    const uint8_t kind = FallingBlock.Kind;
+    PlaySoundEffect(0);
+    bin[s] = kind;
+    // 4. A bin clearer empties the bin, itself included.
+    if (kind == bkBinClearer) {
+        PlaySoundEffect(4);
+        std::memset(bin, 0, BinSlots);
+    }
+    // 5. A full bin closes.
+    if (bin[BinSlots - 1] != 0) {
+        PlaySoundEffect(6);
+        closed = true;
+    }
+    // 6. The next block.
+    NewBlock();
+    return true;
 }
 
 void FallStep()
@@ -409,7 +525,7 @@ bool WordInRow(uint8_t R)
     const bool result = WordStandsInRow(R);
     const uint8_t kind = FallingBlock.Kind;
     if (result && (kind == bkRowEaterLeft || kind == bkRowEaterRight))
-        Score += 5000;
+        AddToScore(5000);
     return result;
 }
 

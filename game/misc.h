@@ -7,6 +7,8 @@
 
 #include "platform/rtl/clock.h"
 
+struct TLevel;
+
 namespace misc {
 
 inline constexpr int BoardColumns = 12;
@@ -65,6 +67,19 @@ void PlaySoundEffect(int n);
 // Does nothing when MusicFiles is empty (its callers never call it so).
 void PlayRandomMusic();
 
+// The record of level n, or an empty record for a number past the records; the current
+// level's record.
+const TLevel& LevelRecord(int n);
+const TLevel& CurrentLevelRecord();
+
+// Adds points to Score, wrapping as 32-bit arithmetic does.
+void AddToScore(int32_t points);
+
+// The end-of-level bin tally after a won level: PointsGold, PointsSilver and PointsBronze of
+// the current level for each medal in the bins, one life for each extra-life block while
+// Lives is below 5.
+void TallyBins();
+
 void ClearBoard();
 void StartLevel(uint8_t N);              // N above 100 has no record: nothing happens
 void NewBlock();
@@ -74,6 +89,13 @@ void NewBlock();
 // no block is left the level ends, won if the word stands in any row, else lost as too few
 // blocks (too many if row 0 is occupied); otherwise the next block is handed out.
 void FallStep();
+// The input step's moves for the states the window has polled, in their order: right, left
+// (from where the move right left the block), the fall speed, the left bin, the right bin.
+void SteerBlock(bool Right, bool Left, bool Down);
+// The falling block thrown into a side bin (LeftBin or RightBin with its closed flag), then the
+// next block. False, with the bin marked closed, when the bin is found full.
+bool Throw(uint8_t* bin, bool& closed);
+
 bool WordInRow(uint8_t R);
 bool CheckLevel();                       // true when it ended the level
 void EndLevel(uint8_t Code);             // while no game runs it only stops the frame timer

@@ -1,11 +1,10 @@
 #include "game/skin.h"
 
-#include "game/main.h"
+#include "game/mainformcalls.h"
 #include "game/misc.h"
 #include "game/spravalevelu.h"
 #include "platform/rtl/files.h"
 #include "platform/vcl/application.h"
-#include "platform/vr/matrix.h"
 #include "shared/scrambledtext.h"
 
 namespace skin {
@@ -55,16 +54,16 @@ void ReplaceTexts(std::vector<std::string> texts)
 
 void StartStrip()
 {
-    frmMain->mtrxText->SetText(SkinTexts[0]);
+    mainform::SetStripText(SkinTexts[0]);
     SkinTextIndex = 0;
-    frmMain->mtrxText->SetAutoScroll(true);
+    mainform::SetStripScrolling(true);
 }
 
 void LoadPictures()
 {
     const std::string path = SkinGraphicsPath(SkinName);
     if (rtl::FileExists(path))
-        frmMain->DXImageListGame.LoadFromFile(path);
+        mainform::LoadSkinPictures(path);
     else
         vcl::Application::MessageBox(QStringLiteral("Nepodařilo se otevřít soubor se skinem."),
                                      QStringLiteral("Chyba"), vcl::MB_OK | vcl::MB_ICONERROR);
@@ -97,7 +96,7 @@ void NextSkinText()
     SkinTextIndex = static_cast<uint8_t>(SkinTextIndex + 1);
     if (SkinTextIndex == SkinTextCount)
         SkinTextIndex = 0;
-    frmMain->mtrxText->SetText(SkinTexts[SkinTextIndex]);
+    mainform::SetStripText(SkinTexts[SkinTextIndex]);
 }
 
 } // namespace skin

@@ -31,9 +31,6 @@ struct TLevel {
     uint16_t PointsBronze = 0;
 };
 
-// The key of the game's scrambled text files (level sets and skin messages): a build setting.
-inline constexpr uint8_t TextScrambleByte = SYPANO_TEXT_SCRAMBLE_BYTE;
-
 namespace spravalevelu {
 
 inline constexpr int MaxLevels = 100;

@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include <QColor>
-#include <QFont>
 
-#include "game/main.h"
+#include "game/mainformcalls.h"
 #include "game/misc.h"
 #include "game/spravalevelu.h"
+#include "platform/dx/picturelist.h"
 #include "platform/rtl/errors.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/qcp1250.h"
 #include "platform/rtl/recordfile.h"
+#include "platform/rtl/wholefile.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/graphics.h"
 #include "platform/vcl/image.h"
+#include "platform/vcl/virtualkey.h"
 #include "platform/vr/hotimage.h"
 
 TfrmTopList* frmTopList = nullptr;
@@ -33,8 +35,6 @@ constexpr int NameRight = ScoreX - 5;   // the last column a name is drawn in
 constexpr int RowHeight = 15;           // the smallest step between two rows
 constexpr int RowY[Rows] = {112, 128, 144, 159, 175, 191, 207, 222, 238, 254};
 constexpr int BoldRows = 3;
-constexpr int AccessDenied = 5;
-constexpr int DiskFull = 101;
 
 TTopListEntry& Row(int n) { return TopListTable[n - 1]; }
 
@@ -81,44 +81,6 @@ void ShowTable()
         frmTopList->ShowModal();
 }
 
-// The existing file must be writable now, so that a read-only or locked top list fails as
-// it always has and is left untouched.
-void CheckWritable(const std::string& path)
-{
-    rtl::RecordFile file(path, sizeof(TopListTable));
-    file.Reset();
-    file.Close();
-}
-
-// A fresh file beside the old one, on the disk before it takes the old one's name.
-void WriteFresh(const std::string& fresh)
-{
-    rtl::RecordFile file(fresh, sizeof(TopListTable));
-    file.Rewrite();
-    file.Write(TopListTable);
-    file.Sync();
-    file.Close();
-}
-
-// Over the old table without emptying the file first: until the one write of the whole table,
-// which lies within the file's first disk sector, the old table stands as it was.
-void WriteInPlace(const std::string& path)
-{
-    rtl::RecordFile file(path, sizeof(TopListTable));
-    file.Reset();
-    file.Write(TopListTable);
-    file.Truncate();   // a longer file keeps the table alone
-    file.Sync();
-    file.Close();
-}
-
-// The folder takes no new file (no right to make one there), or no more room for one: the old
-// file's own room still takes the table.
-bool WritableInPlace(const rtl::EInOutError& e)
-{
-    return e.ErrorCode == AccessDenied || e.ErrorCode == DiskFull;
-}
-
 // The file error, with the file it concerns.
 rtl::EInOutError NamingTheFile(const rtl::EInOutError& e, const std::string& path)
 {
@@ -154,35 +116,13 @@ void ReadTopList()
     file.Close();
 }
 
-// Written beside the old file and renamed over it only when complete, so a failed write or a
-// kill at any moment never leaves a damaged top list behind.
+// A failed write or a kill at any moment never leaves a damaged top list behind.
 void SaveTopList()
 {
     // 1. The path.
     const std::string path = TopListPath();
-    const std::string fresh = path + ".new";
-    // What a save cut short by a kill left behind goes first.
-    rtl::DeleteFile(fresh);
-    const bool exists = rtl::FileExists(path);
-    if (exists)
-        CheckWritable(path);
-    // 2.-4. The table written to the file, which then replaces the old one.
-    try {
-        WriteFresh(fresh);
-    } catch (const rtl::EInOutError& e) {
-        rtl::DeleteFile(fresh);
-        if (!exists || !WritableInPlace(e))
-            throw;
-        WriteInPlace(path);
-        return;
-    }
-    try {
-        rtl::RenameFile(fresh, path);
-    } catch (...) {
-        rtl::DeleteFile(fresh);
-        throw;
-    }
-    rtl::SyncFolderOf(path);
+    // 2.-4. The table written as the file's one record.
+    rtl::SaveWholeFile(path, TopListTable, sizeof(TopListTable));
 }
 
 bool SaveTopListAtClose()
@@ -229,10 +169,7 @@ TfrmTopList::TfrmTopList()
     VrHotImage1->setGeometry(224, 0, 21, 21);
     VrHotImage1->SetTransparent(true);
     VrHotImage1->SetCaption(QStringLiteral("X"));
-    QFont closeFont(QStringLiteral("Arial"));
-    closeFont.setPixelSize(11);
-    closeFont.setBold(true);
-    VrHotImage1->SetFont(closeFont);
+    VrHotImage1->SetFont(vcl::ArialPixels(11, true));
     VrHotImage1->SetFontColor(Qt::white);
     VrHotImage1->SetHotRect(Qt::white, 2);
     VrHotImage1->OnClick = [this] { VrHotImage1Click(); };
@@ -250,7 +187,7 @@ void TfrmTopList::FormShow() { DrawTable(); }
 
 void TfrmTopList::FormKeyDown(int Key)
 {
-    if (Key == 27 || Key == 13)
+    if (Key == vcl::VK_ESCAPE || Key == vcl::VK_RETURN)
         Close();
 }
 
@@ -259,21 +196,19 @@ void TfrmTopList::VrHotImage1Click() { Close(); }
 void TfrmTopList::DrawTable()
 {
     image->SetPicture(QImage());
-    const dx::PictureItem& background = frmMain->DXImageListMisc.Items(toplist::BackgroundItem);
+    const dx::PictureItem& background = mainform::BasePicture(toplist::BackgroundItem);
     image->SetPicture(background.Picture);
     image->SetIsBitmap(background.IsBitmap());
 
     // "Arial" of 8 points, as a 96 dpi screen sets it: 11 pixels.
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    const QColor navy(0, 0, 128);
+    QFont font = vcl::ArialPixels(11);
     for (int n = 1; n <= toplist::Rows; ++n) {
         font.setBold(n <= toplist::BoldRows);
         const TTopListEntry& row = toplist::TopListTable[n - 1];
         const int y = toplist::RowY[n - 1];
         // A wide name is cut short of the score column; the name itself stays whole.
         const QRect nameBox(QPoint(toplist::NameX, y), QPoint(toplist::NameRight, y + toplist::RowHeight - 1));
-        image->TextRect(nameBox, toplist::NameX, y, rtl::ToQString(toplist::NameOf(row)), font, navy);
-        image->TextOut(toplist::ScoreX, y, QString::number(row.Score), font, navy);
+        image->TextRect(nameBox, toplist::NameX, y, rtl::ToQString(toplist::NameOf(row)), font, vcl::clNavy);
+        image->TextOut(toplist::ScoreX, y, QString::number(row.Score), font, vcl::clNavy);
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/gamecalls.h"
 #include "platform/vcl/forms.h"
 
 namespace vcl {
@@ -42,7 +43,7 @@ void SaveTopList();
 // and the player chooses: quit without the new entries (true), or go back to the game.
 bool SaveTopListAtClose();
 void EnterTopList();
-int32_t TopScore();
+// TopScore, which the rules call, is declared in gamecalls.h.
 
 // The row's name bytes, at most 20 of them whatever its length byte says.
 std::string NameOf(const TTopListEntry& row);

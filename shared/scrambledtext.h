@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// The key of the game's scrambled text files (level sets and skin messages): the build setting
+// SYPANO_TEXT_SCRAMBLE_BYTE. The level editor takes its key from the user instead.
+inline constexpr uint8_t TextScrambleByte = SYPANO_TEXT_SCRAMBLE_BYTE;
+
 // Every byte of the line XORed with `key` (the same call scrambles and unscrambles).
 std::string XorText(std::string line, uint8_t key);
 

@@ -69,7 +69,7 @@ void CheckSkin(const std::vector<NamedPicture>& pictures)
 std::vector<uint8_t> SkinFile(const std::vector<NamedPicture>& pictures)
 {
     CheckSkin(pictures);
-    std::vector<collwriter::PictureItemSpec> items;
+    std::vector<collwriter::PictureItemDescription> items;
     for (int i = 0; i < kSkinItems; ++i)
         items.push_back(BitmapItem(pictures[i].Name, pictures[i].Picture, SkinPattern(i)));
     return collwriter::PictureCollectionFile("DXIMAGELISTGAME", items);
@@ -77,7 +77,7 @@ std::vector<uint8_t> SkinFile(const std::vector<NamedPicture>& pictures)
 
 std::vector<uint8_t> ScreenFile(const std::vector<NamedPicture>& pictures)
 {
-    std::vector<collwriter::PictureItemSpec> items;
+    std::vector<collwriter::PictureItemDescription> items;
     for (const auto& picture : pictures)
         items.push_back(BitmapItem(picture.Name, picture.Picture, {}, false));
     return collwriter::PictureCollectionFile("DXIMAGELISTMISC", items);

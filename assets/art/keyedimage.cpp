@@ -58,10 +58,10 @@ collwriter::Pixels ToPixels(const QImage& image)
     return p;
 }
 
-collwriter::PictureItemSpec BitmapItem(const std::string& name, const QImage& picture,
+collwriter::PictureItemDescription BitmapItem(const std::string& name, const QImage& picture,
                                        PatternSize pattern, bool transparent)
 {
-    collwriter::PictureItemSpec item;
+    collwriter::PictureItemDescription item;
     item.Name = name;
     item.PatternWidth = pattern.Width;
     item.PatternHeight = pattern.Height;

@@ -31,7 +31,7 @@ struct PatternSize {
     int Height = 0;
 };
 
-collwriter::PictureItemSpec BitmapItem(const std::string& name, const QImage& picture,
+collwriter::PictureItemDescription BitmapItem(const std::string& name, const QImage& picture,
                                        PatternSize pattern = {}, bool transparent = true);
 
 } // namespace art

@@ -39,7 +39,7 @@ void WriteHolderEnd(ComponentStream& s)
     s.EndOfList();
 }
 
-void WritePictureItem(ComponentStream& s, const PictureItemSpec& item)
+void WritePictureItem(ComponentStream& s, const PictureItemDescription& item)
 {
     s.ItemStart();
     s.PropertyName("Name");
@@ -65,7 +65,7 @@ void WritePictureItem(ComponentStream& s, const PictureItemSpec& item)
     s.EndOfList();
 }
 
-void WriteWaveItem(ComponentStream& s, const WaveItemSpec& item)
+void WriteWaveItem(ComponentStream& s, const WaveItemDescription& item)
 {
     s.ItemStart();
     s.PropertyName("Name");
@@ -97,7 +97,7 @@ std::vector<uint8_t> WithResourceHeader(std::string_view name, const std::vector
 }
 
 std::vector<uint8_t> PictureCollectionFile(std::string_view resourceName,
-                                           const std::vector<PictureItemSpec>& items)
+                                           const std::vector<PictureItemDescription>& items)
 {
     ComponentStream s;
     WriteHolderStart(s, "TPictureCollectionComponent");
@@ -113,7 +113,7 @@ std::vector<uint8_t> PictureCollectionFile(std::string_view resourceName,
 }
 
 std::vector<uint8_t> WaveCollectionFile(std::string_view resourceName,
-                                        const std::vector<WaveItemSpec>& items)
+                                        const std::vector<WaveItemDescription>& items)
 {
     ComponentStream s;
     WriteHolderStart(s, "TWaveCollectionComponent");

@@ -8,7 +8,7 @@
 
 namespace collwriter {
 
-struct PictureItemSpec {
+struct PictureItemDescription {
     std::string Name;
     int PatternWidth = 0;
     int PatternHeight = 0;
@@ -20,7 +20,7 @@ struct PictureItemSpec {
     std::vector<uint8_t> PictureData;        // class name + that class's data; empty: none
 };
 
-struct WaveItemSpec {
+struct WaveItemDescription {
     std::string Name;
     bool Looped = false;
     int MaxPlayingCount = 0;
@@ -32,9 +32,9 @@ struct WaveItemSpec {
 std::vector<uint8_t> WithResourceHeader(std::string_view name, const std::vector<uint8_t>& stream);
 
 std::vector<uint8_t> PictureCollectionFile(std::string_view resourceName,
-                                           const std::vector<PictureItemSpec>& items);
+                                           const std::vector<PictureItemDescription>& items);
 std::vector<uint8_t> WaveCollectionFile(std::string_view resourceName,
-                                        const std::vector<WaveItemSpec>& items);
+                                        const std::vector<WaveItemDescription>& items);
 
 // Writes the bytes to a file, creating its folder; raises std::runtime_error on failure.
 void SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes);

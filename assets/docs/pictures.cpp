@@ -1,6 +1,6 @@
 // Draws the pictures that the help page shows, from the skin the game ships, so the page shows
 // the blocks exactly as the game draws them.
-//   sypano_docpictures <skin .qvs> <output folder>
+//   sypano-docpictures <skin .qvs> <output folder>
 // Writes blok-27.png .. blok-38.png (the special blocks), plny-kos.png (the full-bin mark) and
 // ukazka.png (a play screen in the middle of a level).
 #include <QDir>

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        std::vector<collwriter::WaveItemSpec> items;
+        std::vector<collwriter::WaveItemDescription> items;
         for (const auto& effect : sfx::GameEffects())
             items.push_back({.Name = effect.Name,
                              .Looped = false,

@@ -61,7 +61,7 @@ std::vector<std::string> ConvertSource(const std::string& path, uint8_t key)
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: skintext <key 0..255> <source.txt> <target.qvt>\n");
+        std::fprintf(stderr, "usage: sypano-skintexts <key 0..255> <source.txt> <target.qvt>\n");
         return 2;
     }
     try {

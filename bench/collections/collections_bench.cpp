@@ -1,7 +1,7 @@
 // Loading the skin's picture collection and drawing the 26 letter tiles with the colour key,
 // each timed against a plain memcpy of as many bytes in the same loop; the counter "ratio"
 // says how many such copies one operation costs.
-#include "tests/collections/fixture.h"
+#include "tests/support/collectionfixture.h"
 
 #include "platform/dx/picturelist.h"
 

@@ -10,7 +10,7 @@
 // A candidate that passes both for every track loses nothing audible. The CPU time per second
 // of music is printed beside it.
 //
-// Usage: synth_quality [soundfont]
+// Usage: sypano-synth-quality [soundfont]
 #include <fluidsynth.h>
 
 #include <algorithm>

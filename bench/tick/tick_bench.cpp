@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "bench/tick/allocationcount.h"
+#include "tests/support/allocationcount.h"
 #include "bench/tick/busylevel.h"
 #include "game/main.h"
 #include "platform/vcl/application.h"

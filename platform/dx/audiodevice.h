@@ -23,7 +23,7 @@ public:
     };
 
     // The rate of the output, fixed so that the effects are made ready for it before the device
-    // first opens. Measured against the shipped music (bench synth_quality), a lower rate takes
+    // first opens. Measured against the shipped music (bench sypano-synth-quality), a lower rate takes
     // audible treble off it: 32 kHz cuts the 16 kHz band by about 11 dB.
     static constexpr int kRate = 44100;
     // How long the output stays awake after the last sound has ended.

@@ -1,5 +1,6 @@
 #pragma once
-// The game's random generator: one 32-bit seed, seed := seed * 134775813 + 1 (mod 2^32).
+// The game's random generator: one 32-bit seed; each draw makes it seed * 134775813 + 1
+// (mod 2^32).
 #include <cstdint>
 #include <functional>
 
@@ -7,8 +8,8 @@ namespace rtl {
 
 extern uint32_t RandSeed;
 
-// Reseeds: RandSeed := the low 32 bits of the high-resolution counter (or the millisecond
-// tick count where there is none). Tests may replace the source with SetReseedSource.
+// Reseeds: RandSeed becomes the low 32 bits of the high-resolution counter (or of the
+// millisecond tick count where there is none). Tests may replace the source with SetReseedSource.
 void Randomize();
 
 // One draw below k (k >= 1): steps the seed, then returns the upper 32 bits of k * seed.

@@ -139,10 +139,10 @@ TEST_F(ReadBack, PicturesKeepPropertiesPixelsAndPatterns)
 {
     collwriter::Pixels tiles{30, 15, std::vector<uint32_t>(30 * 15, 0x204060)};
     tiles.Rgb[15] = 0xFF00FF;                       // top left pixel of the second tile
-    collwriter::PictureItemSpec keyed{.Name = "Tiles", .PatternWidth = 15, .PatternHeight = 15,
+    collwriter::PictureItemDescription keyed{.Name = "Tiles", .PatternWidth = 15, .PatternHeight = 15,
                                       .TransparentColor = 0xFF00FF,
                                       .PictureData = collwriter::TBitmapData(collwriter::BmpFile(tiles))};
-    collwriter::PictureItemSpec whole{.Name = "Whole", .Transparent = false,
+    collwriter::PictureItemDescription whole{.Name = "Whole", .Transparent = false,
                                       .TransparentColor = 0x123456,
                                       .PictureData = collwriter::TBitmapData(collwriter::BmpFile(
                                           {3, 1, {0xFF0000, 0x00FF00, 0x0000FF}}))};

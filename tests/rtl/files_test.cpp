@@ -1,5 +1,5 @@
 #include "platform/rtl/files.h"
-#include "tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <algorithm>
 #include <errno.h>

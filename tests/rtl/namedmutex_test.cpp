@@ -1,6 +1,6 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/namedmutex.h"
-#include "tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/filesteps.h"
 #include "platform/rtl/recordfile.h"
-#include "tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <array>
 #include <errno.h>

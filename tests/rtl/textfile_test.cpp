@@ -1,6 +1,6 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/textfile.h"
-#include "tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

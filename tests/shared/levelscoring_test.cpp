@@ -1,6 +1,6 @@
 #include "platform/rtl/errors.h"
 #include "shared/levelscoring.h"
-#include "tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "platform/rtl/clock.h"
 #include "platform/rtl/random.h"
 #include "platform/vcl/application.h"
-#include "tests/rules/gamecalls_double.h"
+#include "tests/support/gamecalls_double.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint8_t Key = SYPANO_TEXT_SCRAMBLE_BYTE;
+constexpr uint8_t Key = TextScrambleByte;
 
 std::string LevelsFolder()
 {

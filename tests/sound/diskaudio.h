@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/dx/audiodevice.h"
-#include "tests/rtl/tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 class DiskAudio {
 public:

@@ -12,7 +12,7 @@
 #include "platform/dx/mediaplayer.h"
 #include "platform/dx/midifile.h"
 #include "tests/sound/diskaudio.h"
-#include "tests/sound/midifixture.h"
+#include "tests/support/midifixture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "game/misc.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/menu.h"
-#include "tests/mainwindow/gamefixture.h"
+#include "tests/support/gamefixture.h"
 #include "tests/sound/diskaudio.h"
-#include "tests/sound/midifixture.h"
+#include "tests/support/midifixture.h"
 
 #include <SDL.h>
 
@@ -55,7 +55,7 @@ protected:
     {
         WriteBaseGraphics();
         if (sounds) {
-            std::vector<collwriter::WaveItemSpec> items;
+            std::vector<collwriter::WaveItemDescription> items;
             for (int i = 0; i < 11; ++i)
                 items.push_back({.Name = "sfx" + std::to_string(i),
                                  .Looped = false,

@@ -5,7 +5,7 @@
 #include "platform/dx/dxsound.h"
 #include "platform/dx/mediaplayer.h"
 #include "tests/sound/diskaudio.h"
-#include "tests/sound/midifixture.h"
+#include "tests/support/midifixture.h"
 
 namespace {
 

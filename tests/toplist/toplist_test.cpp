@@ -16,7 +16,7 @@
 #include "platform/rtl/filesteps.h"
 #include "platform/vcl/image.h"
 #include "platform/vr/hotimage.h"
-#include "tests/endlevel/gamewindows_fixture.h"
+#include "tests/support/gamewindows_fixture.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/vcl/memo.h"
 #include "platform/vcl/spinedit.h"
 #include "platform/vcl/versioninfo.h"
+#include "platform/vcl/virtualkey.h"
 #include "shared/scrambledtext.h"
 
 #include <QEvent>
@@ -22,8 +23,6 @@ std::vector<std::string> StoredLines;
 const char* const Title = "Talvo's Sypano Leveler";
 
 namespace {
-
-constexpr uint16_t KeyEnter = 13;
 
 // The memo follows the window's size, keeping its distance to the right and bottom edges;
 // the bottom row keeps its place.
@@ -150,7 +149,7 @@ void TForm1::Button1Click()
 // Enter re-shows StoredLines; edits since the last open, Enter or save are dropped.
 void TForm1::SpinEdit1KeyDown(uint16_t& Key)
 {
-    if (Key == KeyEnter)
+    if (Key == vcl::VK_RETURN)
         DecodeToMemo(XorValue());
 }
 
