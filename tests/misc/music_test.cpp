@@ -49,7 +49,8 @@ TEST_F(MusicChoiceTest, AReseededDrawKeepsOneByteOfTheIndex)
         misc::PlayRandomMusic();
         EXPECT_EQ(reseeds, 1);
         EXPECT_EQ(calls::record.player,
-                  (std::vector<std::string>{"file /hra/data/music/" + misc::MusicFiles[c.played], "open", "play"}))
+                  (std::vector<std::string>{"SetMediaPlayerFileName /hra/data/music/" + misc::MusicFiles[c.played],
+                                            "OpenMediaPlayer", "PlayMediaPlayer"}))
             << c.files << " files, drawn " << c.drawn;
     }
 }

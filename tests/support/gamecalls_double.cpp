@@ -41,17 +41,17 @@ void StartWave(int n)
 
 void SetMediaPlayerFileName(const std::string& fileName)
 {
-    calls::record.player.push_back("file " + fileName);
+    calls::record.player.push_back("SetMediaPlayerFileName " + fileName);
 }
 
 void OpenMediaPlayer()
 {
-    calls::record.player.push_back("open");
+    calls::record.player.push_back("OpenMediaPlayer");
 }
 
 void PlayMediaPlayer()
 {
-    calls::record.player.push_back("play");
+    calls::record.player.push_back("PlayMediaPlayer");
 }
 
 } // namespace mainform

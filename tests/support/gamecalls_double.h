@@ -25,7 +25,7 @@ struct Record {
     bool soundEffectsChecked = true;
     int32_t topScore = 0;
     std::function<void(TEndLevelMode)> onOtevri;   // what the window does before it closes
-    std::vector<std::string> player;   // "file <name>", "open", "play"
+    std::vector<std::string> player;   // the media-player calls by name: "SetMediaPlayerFileName <name>", "OpenMediaPlayer", "PlayMediaPlayer"
 };
 
 extern Record record;
