@@ -1,5 +1,7 @@
 #include "platform/dx/dxsound.h"
 
+#include "platform/dx/firstwindow.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -121,6 +123,10 @@ void TDXSound::Prepare(const std::vector<WaveItem>& items)
         for (const WaveItem& item : sources)
             converted.push_back(ToOutputFormat(item));
         return converted;
+    });
+    AfterFirstWindowShown([this, alive = std::weak_ptr<bool>(alive_), prepared = ++prepared_] {
+        if (!alive.expired() && prepared == prepared_)
+            MakeChunks();
     });
 }
 

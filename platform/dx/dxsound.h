@@ -2,7 +2,8 @@
 // The sound output of the wave list: every playable item becomes a mixer chunk in the output's
 // format, and a play starts it on a free mixing channel at once, so effects overlap. The items
 // are converted on a thread of their own (it takes tens of milliseconds), while start-up goes
-// on; the first play or look at them takes the result, waiting for it if need be.
+// on; the result is taken once the first window is shown, or at the first play or look at the
+// items before that, waiting for it if need be.
 #include <QObject>
 #include <cstdint>
 #include <future>
@@ -53,6 +54,8 @@ private:
     std::vector<Channel> channels_;
     uint64_t starts_ = 0;
     std::future<std::vector<std::vector<uint8_t>>> converting_;   // every item's samples
+    uint64_t prepared_ = 0;           // the number of the last Prepare
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace dx
