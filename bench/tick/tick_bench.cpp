@@ -10,7 +10,6 @@
 #include "tests/support/allocationcount.h"
 #include "bench/tick/busylevel.h"
 #include "game/main.h"
-#include "platform/vcl/application.h"
 
 namespace {
 
@@ -111,14 +110,3 @@ void BM_BusyTickMoving(benchmark::State& state)
 BENCHMARK(BM_BusyTickMoving);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    vcl::Application::Initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
