@@ -32,3 +32,10 @@ void EndGame();
 namespace toplist {
 int32_t TopScore();
 } // namespace toplist
+
+// The application's message boxes, for the level loader's reports.
+namespace boxes {
+enum class TBoxIcon : uint8_t { Error, Warning, Information };
+// A modal box with one OK button; text and caption in UTF-8, a CR breaks the line.
+void ShowMessage(const std::string& text, const std::string& caption, TBoxIcon icon);
+} // namespace boxes

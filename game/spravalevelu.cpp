@@ -1,15 +1,14 @@
 #include "game/spravalevelu.h"
 
-#include <QString>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "game/gamecalls.h"
 #include "game/misc.h"
+#include "platform/rtl/cp1250.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/qcp1250.h"
 #include "platform/rtl/strtoint.h"
-#include "platform/vcl/application.h"
 #include "shared/scrambledtext.h"
 
 namespace spravalevelu {
@@ -30,17 +29,15 @@ std::string LevelSetBase()
 
 void ShowMissingLevelSet()
 {
-    vcl::Application::MessageBox(
-        QStringLiteral("Nebyl nalezen požadovaný soubor s levely, zkuste vybrat jiný\r"
-                       "Pokud se tato chyba vyskytla při spouštění, zkontrolujte instalaci."),
-        QStringLiteral("Chyba"), vcl::MB_ICONERROR | vcl::MB_OK);
+    boxes::ShowMessage("Nebyl nalezen požadovaný soubor s levely, zkuste vybrat jiný\r"
+                       "Pokud se tato chyba vyskytla při spouštění, zkontrolujte instalaci.",
+                       "Chyba", boxes::TBoxIcon::Error);
 }
 
 void ShowWrongFormat()
 {
-    vcl::Application::MessageBox(
-        QStringLiteral("Soubor s levely má nesprávný formát. Uvidíme, jestli půjde hrát..."),
-        QStringLiteral("Chyba"), vcl::MB_ICONWARNING | vcl::MB_OK);
+    boxes::ShowMessage("Soubor s levely má nesprávný formát. Uvidíme, jestli půjde hrát...", "Chyba",
+                       boxes::TBoxIcon::Warning);
 }
 
 // A file of more than 907 lines holds more levels than the game keeps: the first 100 load,
@@ -74,16 +71,15 @@ void FillLevel(TLevel& level, const std::vector<std::string>& lines, int L,
 }
 
 // The second sentence tells whether the scoring file exists now, when the summary is shown.
-QString SummaryText(const std::string& scoringPath)
+std::string SummaryText(const std::string& scoringPath)
 {
-    const QString name = rtl::ToQString(LevelSetName);
-    QString text = QStringLiteral("Ze souboru \"") + name + QStringLiteral(".qvl\" bylo v pořádku načteno ") +
-                   QString::number(LevelCount) + QStringLiteral(" úrovní.") + QChar('\r');
+    const std::string name = rtl::Cp1250ToUtf8(LevelSetName);
+    std::string text = "Ze souboru \"" + name + ".qvl\" bylo v pořádku načteno " + std::to_string(LevelCount) +
+                       " úrovní.\r";
     if (rtl::FileExists(scoringPath))
-        text += QStringLiteral("Dále byla ze souboru \"") + name +
-                QStringLiteral(".qvlb\" načtena pravidla bodování.");
+        text += "Dále byla ze souboru \"" + name + ".qvlb\" načtena pravidla bodování.";
     else
-        text += QStringLiteral("Pravidla bodování zůstávají standardní.");
+        text += "Pravidla bodování zůstávají standardní.";
     return text;
 }
 
@@ -142,8 +138,7 @@ void LoadLevelSet(bool ShowInfo)
 
     // 6. The summary.
     if (ShowInfo)
-        vcl::Application::MessageBox(SummaryText(scoringPath), QStringLiteral("Informace"),
-                                     vcl::MB_ICONINFORMATION | vcl::MB_OK);
+        boxes::ShowMessage(SummaryText(scoringPath), "Informace", boxes::TBoxIcon::Information);
 }
 
 } // namespace spravalevelu
