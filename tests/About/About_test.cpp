@@ -11,9 +11,18 @@
 #include "platform/vcl/image.h"
 #include "shared/scrambledtext.h"
 #include "platform/vr/hotimage.h"
-#include "tests/support/gamewindows_fixture.h"
+#include "game/About.h"
+#include "game/KonecLevelu.h"
+#include "game/main.h"
+#include "game/misc.h"
+#include "game/spravalevelu.h"
+#include "game/toplist.h"
+#include "tests/support/gamefixture.h"
 
 namespace {
+
+// The game's windows, made once for every test here.
+::testing::Environment* const windows = ::testing::AddGlobalTestEnvironment(new fixture::GameWindows);
 
 using fixture::Boxes;
 

@@ -11,10 +11,19 @@
 #include "platform/vr/hotimage.h"
 #include "platform/vr/label.h"
 #include "shared/scrambledtext.h"
-#include "tests/support/gamewindows_fixture.h"
+#include "game/About.h"
+#include "game/KonecLevelu.h"
+#include "game/main.h"
+#include "game/misc.h"
+#include "game/spravalevelu.h"
+#include "game/toplist.h"
+#include "tests/support/gamefixture.h"
 #include "tests/support/waverecorder.h"
 
 namespace {
+
+// The game's windows, made once for every test here.
+::testing::Environment* const windows = ::testing::AddGlobalTestEnvironment(new fixture::GameWindows);
 
 using fixture::WhenShown;
 
@@ -435,6 +444,7 @@ TEST(WholeGame, FromNewGameToTheWrittenTopList)
     WhenShown(&Window(), [] { QTest::mouseClick(AnswerButton(2), Qt::LeftButton); });
     fixture::CloseWhenShown(frmTopList);
     frmMain->Novylevel1Click();
+    fixture::BoxAnswer = [](const vcl::MessageBoxRequest&) { return int(vcl::IDYES); };   // quit
     bool canClose = false;
     frmMain->FormCloseQuery(canClose);
 

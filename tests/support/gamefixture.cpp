@@ -2,8 +2,11 @@
 
 #include <QGuiApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "assets/collwriter/bitmapfile.h"
 #include "assets/collwriter/collection.h"
@@ -66,6 +69,142 @@ std::vector<QRgb> Colours(int n, QRgb (*of)(int))
 
 } // namespace
 
+namespace fixture {
+
+int DefaultAnswer(int flags)
+{
+    return (flags & 0x0F) == vcl::MB_YESNO ? int(vcl::IDNO) : int(vcl::IDOK);
+}
+
+void CreateGameWindows()
+{
+    new TfrmMain;
+    frmAbout = new TfrmAbout;
+    frmSkin = new TfrmSkin;
+    frmLevely = new TfrmLevely;
+    frmTopList = new TfrmTopList;
+    frmKonecLevelu = new TfrmKonecLevelu;
+}
+
+void DestroyGameWindows()
+{
+    delete frmKonecLevelu;
+    frmKonecLevelu = nullptr;
+    delete frmTopList;
+    frmTopList = nullptr;
+    delete frmLevely;
+    frmLevely = nullptr;
+    delete frmSkin;
+    frmSkin = nullptr;
+    delete frmAbout;
+    frmAbout = nullptr;
+    delete frmMain;
+}
+
+namespace {
+QTemporaryDir* programFolder = nullptr;
+std::vector<QPointer<QTimer>> pendingActions;
+} // namespace
+
+std::string ProgramDir()
+{
+    return programFolder->path().toStdString() + "/";
+}
+
+void ClearBoxes()
+{
+    CancelPendingActions();
+    Boxes.clear();
+    Prompts.clear();
+    Answers.clear();
+    BoxAnswer = nullptr;
+}
+
+// Drops the actions whose window never came, so none of them acts in a later test.
+void CancelPendingActions()
+{
+    for (QPointer<QTimer>& poll : pendingActions)
+        delete poll.data();
+    pendingActions.clear();
+}
+
+void WhenShown(QWidget* window, std::function<void()> action)
+{
+    auto* poll = new QTimer;
+    pendingActions.push_back(poll);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, window, action, started] {
+        if (!window->isVisible()) {
+            if (started->elapsed() > 5000) {
+                poll->deleteLater();
+                ADD_FAILURE() << "the window was never shown";
+            }
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        action();
+    });
+    poll->start(5);
+}
+
+void CloseWhenShown(vcl::TForm* window)
+{
+    WhenShown(window, [window] { window->Close(); });
+}
+
+dx::PictureItem Picture(int width, int height, QColor color, const char* pictureClass)
+{
+    dx::PictureItem item;
+    item.PictureClass = pictureClass;
+    item.Picture = QImage(width, height, QImage::Format_RGB32);
+    item.Picture.fill(color);
+    return item;
+}
+
+void GiveBaseGraphics()
+{
+    auto& items = frmMain->DXImageListMisc.AllItems();
+    items.clear();
+    items.push_back(Picture(300, 300, QColor(200, 40, 40)));
+    items.push_back(Picture(250, 300, QColor(250, 250, 210)));
+}
+
+void GameWindows::SetUp()
+{
+    programFolder = new QTemporaryDir;
+    TfrmMain::SetProgramDirOverride(ProgramDir());
+    vcl::SetMessageBoxHook([](const vcl::MessageBoxRequest& r) {
+        Boxes.push_back(r);
+        return BoxAnswer ? BoxAnswer(r) : DefaultAnswer(r.flags);
+    });
+    vcl::SetInputBoxHook([](const vcl::InputBoxRequest& r) {
+        Prompts.push_back(r);
+        if (Answers.empty())
+            return vcl::InputBoxAnswer{false, r.initial};
+        vcl::InputBoxAnswer a = Answers.front();
+        Answers.pop_front();
+        return a;
+    });
+    CreateGameWindows();
+    GiveBaseGraphics();
+    TfrmKonecLevelu::SetAnswerPause(20);
+    ClearBoxes();
+}
+
+void GameWindows::TearDown()
+{
+    DestroyGameWindows();
+    vcl::SetMessageBoxHook({});
+    vcl::SetInputBoxHook({});
+    TfrmMain::SetProgramDirOverride({});
+    delete programFolder;
+    programFolder = nullptr;
+}
+
+} // namespace fixture
+
 void GameTest::SetUp()
 {
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -75,9 +214,7 @@ void GameTest::SetUp()
     vcl::SetMessageBoxHook([this](const vcl::MessageBoxRequest& request) {
         const ShownBox box{request.text, request.caption, request.flags};
         boxes.push_back(box);
-        if (answer)
-            return answer(box);
-        return (request.flags & 0x0F) == vcl::MB_YESNO ? int(vcl::IDNO) : int(vcl::IDOK);
+        return answer ? answer(box) : fixture::DefaultAnswer(request.flags);
     });
     vcl::SetInputBoxHook([this](const vcl::InputBoxRequest& request) {
         windowsShown.push_back(request.caption);
@@ -91,17 +228,7 @@ void GameTest::SetUp()
 
 void GameTest::TearDown()
 {
-    delete frmKonecLevelu;
-    frmKonecLevelu = nullptr;
-    delete frmTopList;
-    frmTopList = nullptr;
-    delete frmLevely;
-    frmLevely = nullptr;
-    delete frmSkin;
-    frmSkin = nullptr;
-    delete frmAbout;
-    frmAbout = nullptr;
-    delete frmMain;
+    fixture::DestroyGameWindows();
     vcl::SetMessageBoxHook({});
     vcl::SetInputBoxHook({});
     rtl::SetClock({});
@@ -201,13 +328,8 @@ void GameTest::WriteStandardData()
 
 void GameTest::CreateWindows()
 {
-    new TfrmMain;
+    fixture::CreateGameWindows();
     frmMain->DXWaveList.SetOutput(&sounds);
-    frmAbout = new TfrmAbout;
-    frmSkin = new TfrmSkin;
-    frmLevely = new TfrmLevely;
-    frmTopList = new TfrmTopList;
-    frmKonecLevelu = new TfrmKonecLevelu;
     auto* closer = new QTimer(frmMain);
     QObject::connect(closer, &QTimer::timeout, frmMain, [this] { CloseModalWindows(); });
     closer->start(5);

@@ -1,20 +1,72 @@
 #pragma once
-// A game started in a temporary program folder holding the data files a test chooses; every
-// message box and input box is recorded and answered, and modal windows are closed as a
-// player would close them.
+// The game's windows over a temporary program folder, created as start-up creates them; every
+// message box and input box is recorded and answered. Two ways to use them:
+//   - GameTest: each test starts a game in a folder holding the data files it chooses, and
+//     modal windows are closed as a player would close them;
+//   - fixture::GameWindows: the windows made once for a whole test program (register it with
+//     ::testing::AddGlobalTestEnvironment), for the tests of one window at a time.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/dx/picturelist.h"
+#include "platform/vcl/application.h"
 #include "tests/support/waverecorder.h"
 
 class TChooserForm;
+namespace vcl {
+class TForm;
+}
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace fixture {
+
+// The answer a message box gets unless the test gives another: OK, and No where it asks.
+int DefaultAnswer(int flags);
+
+// The seven windows in the order of start-up, and their end.
+void CreateGameWindows();
+void DestroyGameWindows();
+
+// ---- The windows made once for a whole test program ----
+
+std::string ProgramDir();                               // with a trailing '/'
+inline std::vector<vcl::MessageBoxRequest> Boxes;
+inline std::vector<vcl::InputBoxRequest> Prompts;
+inline std::deque<vcl::InputBoxAnswer> Answers;         // empty: OK on the initial text
+inline std::function<int(const vcl::MessageBoxRequest&)> BoxAnswer;   // unset: DefaultAnswer
+
+// Forgets the boxes, the answers and the actions still waiting for a window.
+void ClearBoxes();
+void CancelPendingActions();
+// Runs `action` inside the modal loop of `window` once it is on the screen.
+void WhenShown(QWidget* window, std::function<void()> action);
+void CloseWhenShown(vcl::TForm* window);
+
+// A plain picture of the given size and colour, as a base graphics item.
+dx::PictureItem Picture(int width, int height, QColor color, const char* pictureClass = "TBitmap");
+// Item 0 the title picture, item 1 the top-list background.
+void GiveBaseGraphics();
+
+class GameWindows : public ::testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+} // namespace fixture
 
 struct ShownBox {
     QString text;
@@ -71,7 +123,7 @@ protected:
 
     std::vector<ShownBox> boxes;
     std::vector<QString> windowsShown;                  // titles of the modal windows, in order
-    // The answer to a message box (default: OK, and No for a question).
+    // The answer to a message box; unset: fixture::DefaultAnswer.
     std::function<int(const ShownBox&)> answer;
     // What is done in a chooser once it shows (its list built); unset: Cancel.
     std::function<void(TChooserForm& chooser)> inChooser;
