@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QFont>
 #include <QKeyEvent>
 #include <QUrl>
 
@@ -11,7 +10,9 @@
 #include "platform/dx/picturelist.h"
 #include "platform/rtl/files.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/graphics.h"
 #include "platform/vcl/image.h"
+#include "platform/vcl/virtualkey.h"
 #include "platform/vr/hotimage.h"
 
 TfrmAbout* frmAbout = nullptr;
@@ -32,12 +33,9 @@ const char* const Credits[] = {
 
 void SetUpButton(vr::TVrHotImage* button, const QString& caption, const QString& hint)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    font.setBold(true);
     button->SetCaption(caption);
     button->SetHint(hint);
-    button->SetFont(font);
+    button->SetFont(vcl::ArialPixels(11, true));
     button->SetFontColor(Qt::white);
     button->SetColor(Qt::black);
     button->SetColorEnter(Qt::red);
@@ -112,9 +110,7 @@ TfrmAbout::TfrmAbout()
     // "MS Sans Serif" has no stand-in here; its nearest, "Arial", keeps each credit on its line.
     // The memo takes it from the window, so that it lays its text out once, in the face it
     // shows, and the first window needs no other face (the buttons set their own).
-    QFont memoFont(QStringLiteral("Arial"));
-    memoFont.setPixelSize(11);
-    setFont(memoFont);
+    setFont(vcl::ArialPixels(11));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(0, 351, 300, 66);
     Memo1->setReadOnly(true);
@@ -142,9 +138,8 @@ void TfrmAbout::FormCreate()
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Memo1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const int vk = key == Qt::Key_Escape ? 27 : 13;
+        const int vk = vcl::VirtualKeyOf(*static_cast<QKeyEvent*>(event));
+        if (vk == vcl::VK_ESCAPE || vk == vcl::VK_RETURN) {
             vcl::Dispatch([this, vk] { FormKeyDown(vk); });
             return true;
         }
@@ -154,9 +149,9 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmAbout::FormKeyDown(int Key)
 {
-    if (Key == 27)
+    if (Key == vcl::VK_ESCAPE)
         Close();
-    else if (Key == 13)
+    else if (Key == vcl::VK_RETURN)
         btnHratClick();
 }
 
