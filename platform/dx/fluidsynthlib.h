@@ -9,6 +9,7 @@
 namespace dx::fluid {
 
 #define SYPANO_FLUID_FUNCTIONS(X) \
+    X(fluid_set_log_function)     \
     X(new_fluid_settings)         \
     X(delete_fluid_settings)      \
     X(fluid_settings_setint)      \
@@ -17,7 +18,9 @@ namespace dx::fluid {
     X(delete_fluid_synth)         \
     X(fluid_synth_sfload)         \
     X(fluid_synth_set_gain)       \
-    X(fluid_synth_system_reset)   \
+    X(fluid_synth_add_sfont)      \
+    X(fluid_synth_remove_sfont)   \
+    X(fluid_synth_get_sfont_by_id) \
     X(fluid_synth_write_s16)      \
     X(fluid_synth_get_active_voice_count) \
     X(new_fluid_player)           \

@@ -5,42 +5,85 @@
 
 namespace dx {
 
+namespace {
+
+void Configure(const fluid::Api& api, fluid_settings_t* settings, const MusicSynth::Settings& s)
+{
+    api.fluid_settings_setnum(settings, "synth.sample-rate", s.rate);
+    api.fluid_settings_setint(settings, "synth.polyphony", s.polyphony);
+    api.fluid_settings_setint(settings, "synth.dynamic-sample-loading", s.dynamicSamples ? 1 : 0);
+}
+
+} // namespace
+
 MusicSynth::MusicSynth(const fluid::Api& api, const Settings& settings, const std::string& soundFont) : api_(api)
 {
+    // A fresh synthesiser warns on every channel that it has no preset yet, before it gets the
+    // soundfont; errors are still written.
+    api_.fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
     settings_ = api_.new_fluid_settings();
-    if (!settings_)
+    homeSettings_ = api_.new_fluid_settings();
+    if (!settings_ || !homeSettings_)
         return;
-    api_.fluid_settings_setnum(settings_, "synth.sample-rate", settings.rate);
-    api_.fluid_settings_setint(settings_, "synth.polyphony", settings.polyphony);
-    api_.fluid_settings_setint(settings_, "synth.dynamic-sample-loading", settings.dynamicSamples ? 1 : 0);
-    synth_ = api_.new_fluid_synth(settings_);
-    if (!synth_)
+    Configure(api_, settings_, settings);
+    // The soundfont's home: one voice, no effects, the least a synthesiser takes.
+    Configure(api_, homeSettings_, {settings.rate, 1, settings.dynamicSamples});
+    api_.fluid_settings_setint(homeSettings_, "synth.reverb.active", 0);
+    api_.fluid_settings_setint(homeSettings_, "synth.chorus.active", 0);
+    home_ = api_.new_fluid_synth(homeSettings_);
+    if (!home_ || soundFont.empty())
         return;
-    api_.fluid_synth_set_gain(synth_, 1.0f);
-    fontLoaded_ = !soundFont.empty() && api_.fluid_synth_sfload(synth_, soundFont.c_str(), 1) != FLUID_FAILED;
+    const int id = api_.fluid_synth_sfload(home_, soundFont.c_str(), 1);
+    if (id != FLUID_FAILED)
+        font_ = api_.fluid_synth_get_sfont_by_id(home_, id);
 }
 
 MusicSynth::~MusicSynth()
 {
     Halt();
-    if (synth_)
-        api_.delete_fluid_synth(synth_);
+    if (home_)
+        api_.delete_fluid_synth(home_);
+    if (homeSettings_)
+        api_.delete_fluid_settings(homeSettings_);
     if (settings_)
         api_.delete_fluid_settings(settings_);
+}
+
+fluid_synth_t* MusicSynth::NewSynth()
+{
+    fluid_synth_t* synth = settings_ ? api_.new_fluid_synth(settings_) : nullptr;
+    if (!synth)
+        return nullptr;
+    api_.fluid_synth_set_gain(synth, 1.0f);
+    if (font_)
+        api_.fluid_synth_add_sfont(synth, font_);
+    return synth;
+}
+
+// The borrowed soundfont goes back first: a synthesiser frees the soundfonts in its list.
+void MusicSynth::DeleteSynth()
+{
+    if (!synth_)
+        return;
+    if (font_)
+        api_.fluid_synth_remove_sfont(synth_, font_);
+    api_.delete_fluid_synth(synth_);
+    synth_ = nullptr;
 }
 
 bool MusicSynth::Start(std::span<const uint8_t> midi, uint64_t frames, uint64_t fadeFrames)
 {
     Halt();
+    synth_ = NewSynth();
     if (!synth_)
         return false;
     fluid_player_t* player = api_.new_fluid_player(synth_);
-    if (!player)
-        return false;
     // The player copies the bytes.
-    if (api_.fluid_player_add_mem(player, midi.data(), midi.size()) != FLUID_OK ||
+    if (!player || api_.fluid_player_add_mem(player, midi.data(), midi.size()) != FLUID_OK ||
         api_.fluid_player_play(player) != FLUID_OK) {
-        api_.delete_fluid_player(player);
+        if (player)
+            api_.delete_fluid_player(player);
+        DeleteSynth();
         return false;
     }
     player_ = player;
@@ -50,14 +93,14 @@ bool MusicSynth::Start(std::span<const uint8_t> midi, uint64_t frames, uint64_t 
     return true;
 }
 
-// The notes still sounding, the controllers and the effects' tails go with the play.
+// The notes still sounding and the effects' tails go with the play's synthesiser.
 void MusicSynth::Halt()
 {
     if (!player_)
         return;
     api_.delete_fluid_player(player_);
     player_ = nullptr;
-    api_.fluid_synth_system_reset(synth_);
+    DeleteSynth();
 }
 
 bool MusicSynth::Render(int16_t* out, int frames)
