@@ -20,10 +20,7 @@ namespace dx {
 
 namespace {
 
-// The synthesiser's settings, chosen against the shipped music (bench sypano-synth-quality):
-// reading a preset's samples only when a channel selects it keeps the soundfont's unused
-// instruments out of memory and sounds the same.
-constexpr MusicSynth::Settings kSynthSettings{AudioDevice::kRate, 256, true};
+static_assert(MusicSynth::kPlayerSettings.rate == AudioDevice::kRate);
 
 // The music that the output plays: one synthesiser for the program's life, made off the main
 // thread, and the play it sounds. The mixer's music hook renders it on the audio thread, over
@@ -52,7 +49,7 @@ Music& music()
 
 void LoadSynth(fluid::Api api, std::string soundFont)
 {
-    auto synth = std::make_unique<MusicSynth>(api, kSynthSettings, soundFont);
+    auto synth = std::make_unique<MusicSynth>(api, MusicSynth::kPlayerSettings, soundFont);
     Music& m = music();
     std::lock_guard lock(m.mutex);
     m.synth = std::move(synth);

@@ -26,8 +26,9 @@ MusicSynth::MusicSynth(const fluid::Api& api, const Settings& settings, const st
     if (!settings_ || !homeSettings_)
         return;
     Configure(api_, settings_, settings);
+    gain_ = settings.gain;
     // The soundfont's home: one voice, no effects, the least a synthesiser takes.
-    Configure(api_, homeSettings_, {settings.rate, 1, settings.dynamicSamples});
+    Configure(api_, homeSettings_, {settings.rate, 1, settings.dynamicSamples, settings.gain});
     api_.fluid_settings_setint(homeSettings_, "synth.reverb.active", 0);
     api_.fluid_settings_setint(homeSettings_, "synth.chorus.active", 0);
     home_ = api_.new_fluid_synth(homeSettings_);
@@ -54,7 +55,7 @@ fluid_synth_t* MusicSynth::NewSynth()
     fluid_synth_t* synth = settings_ ? api_.new_fluid_synth(settings_) : nullptr;
     if (!synth)
         return nullptr;
-    api_.fluid_synth_set_gain(synth, 1.0f);
+    api_.fluid_synth_set_gain(synth, gain_);
     if (font_)
         api_.fluid_synth_add_sfont(synth, font_);
     return synth;

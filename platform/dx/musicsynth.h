@@ -1,7 +1,7 @@
 #pragma once
 // The synthesiser that turns a standard MIDI file into the music's samples: FluidSynth with a
-// General MIDI soundfont, 16-bit stereo, at the gain the mixer's own MIDI player used (1 at full
-// volume). The soundfont is loaded once and shared; each play gets a synthesiser of its own,
+// General MIDI soundfont, 16-bit stereo, at the gain the mixer's own MIDI player used (1.2 at
+// full volume). The soundfont is loaded once and shared; each play gets a synthesiser of its own,
 // made afresh as the mixer made one for every track, so a track sounds exactly the same
 // whatever played before it (a long-lived synthesiser keeps the last track's reverb and the
 // phase of its clock).
@@ -19,7 +19,15 @@ public:
         int rate = 44100;
         int polyphony = 256;            // FluidSynth's default
         bool dynamicSamples = false;    // a preset's samples are read when a channel selects it
+        float gain = kMixerGain;
     };
+    static constexpr float kMixerGain = 1.2f;
+    // The media player's, chosen against the shipped music (bench sypano-synth-quality): the
+    // tracks need at most 40 voices, and 64 render them sample for sample as FluidSynth's 256
+    // do, in 2 MB less. Reading a preset's samples only when a channel selects it would keep
+    // 6 MB of the small soundfont's 13.5 out of memory, but changes the sound (the samples are
+    // not prepared as a full load prepares them: a difference only 33 dB below the music).
+    static constexpr Settings kPlayerSettings{44100, 64, false, kMixerGain};
 
     // Loads the soundfont (the slow part: call it off the main thread). One that cannot be
     // loaded leaves a synthesiser that plays silence.
@@ -55,6 +63,7 @@ private:
     fluid_sfont_t* font_ = nullptr;
     fluid_synth_t* synth_ = nullptr;    // the play's
     fluid_player_t* player_ = nullptr;
+    float gain_ = kMixerGain;
     uint64_t position_ = 0;     // frames of the play rendered so far
     uint64_t frames_ = 0;
     uint64_t fadeFrames_ = 0;
