@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -133,50 +134,60 @@ Render RenderPlayer(const std::string& font, const std::string& before, const st
 }
 
 // The mixer's own MIDI player, as the media player used it: a fresh synthesiser and the whole
-// soundfont for the track. SDL's disk driver writes the output to a file as fast as it can; the
-// minute is taken from the first sample that sounds, as the reference's music starts at once.
+// soundfont for the track. What the mixer produces is taken from its post-mix hook, with SDL's
+// disk driver pacing it as fast as it can; the minute starts at the first sample that sounds,
+// as the reference's music starts at once.
+std::vector<int16_t> mixed;
+std::mutex mixedMutex;
+
+void SDLCALL TakeMixed(void*, Uint8* stream, int len)
+{
+    std::lock_guard lock(mixedMutex);
+    const auto* samples = reinterpret_cast<const int16_t*>(stream);
+    mixed.insert(mixed.end(), samples, samples + len / 2);
+}
+
 Render RenderMixer(const std::string& font, const std::string& track)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sypano-synth-XXXXXX").string();
-    char* folder = mkdtemp(pattern.data());
     Render r;
-    if (!folder)
-        return r;
-    const std::string file = std::string(folder) + "/out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return r;
     Mix_SetSoundFonts(font.c_str());
+    {
+        std::lock_guard lock(mixedMutex);
+        mixed.clear();
+    }
     if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0) {
         if (Mix_Music* music = Mix_LoadMUSType_RW(SDL_RWFromFile(track.c_str(), "rb"), MUS_MID, 1)) {
+            Mix_SetPostMix(TakeMixed, nullptr);
             Mix_PlayMusic(music, 0);
-            for (;;) {   // until a minute and a second have been written
-                std::ifstream in(file, std::ios::binary | std::ios::ate);
-                if (in && in.tellg() >= 61 * 44100 * 4)
-                    break;
+            for (;;) {   // until a minute and a second have been mixed
+                {
+                    std::lock_guard lock(mixedMutex);
+                    if (mixed.size() >= 61u * 44100 * 2)
+                        break;
+                }
                 SDL_Delay(20);
             }
+            Mix_SetPostMix(nullptr, nullptr);
             Mix_HaltMusic();
             Mix_FreeMusic(music);
         }
         Mix_CloseAudio();
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    const std::vector<uint8_t> bytes = FileBytes(file);
-    unlink(file.c_str());
-    rmdir(folder);
-    std::vector<int16_t> samples(bytes.size() / 4 * 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    std::lock_guard lock(mixedMutex);
     std::size_t first = 0;
-    while (first < samples.size() && samples[first] == 0)
+    while (first < mixed.size() && mixed[first] == 0)
         ++first;
     first /= 2;
-    const std::size_t frames = std::min<std::size_t>(60 * 44100, samples.size() / 2 - std::min(first, samples.size() / 2));
-    std::vector<int16_t> minute(samples.begin() + static_cast<std::ptrdiff_t>(2 * first),
-                                samples.begin() + static_cast<std::ptrdiff_t>(2 * (first + frames)));
+    const std::size_t frames = std::min<std::size_t>(60 * 44100, mixed.size() / 2 - std::min(first, mixed.size() / 2));
+    const std::vector<int16_t> minute(mixed.begin() + static_cast<std::ptrdiff_t>(2 * first),
+                                      mixed.begin() + static_cast<std::ptrdiff_t>(2 * (first + frames)));
     AddFrames(r, minute, frames);
     return r;
 }
