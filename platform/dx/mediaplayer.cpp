@@ -58,18 +58,18 @@ void LoadSynth(fluid::Api api, std::string soundFont)
     m.made.notify_all();
 }
 
-// Asks for the synthesiser once: the library is loaded here, the soundfont on a thread of its
-// own. false with the library's reason when it cannot be loaded.
-bool RequestSynth(std::string& error)
+// Asks for the synthesiser once, with `soundFont`: the library is loaded here, the soundfont on
+// a thread of its own. false with the library's reason when the library cannot be loaded.
+bool RequestSynth(const std::string& soundFont, std::string& error)
 {
     const fluid::Api* api = fluid::Load(error);
     if (!api)
         return false;
     Music& m = music();
     std::lock_guard lock(m.mutex);
-    if (!m.loading && !AudioDevice::SoundFont().empty()) {
+    if (!m.loading && !soundFont.empty()) {
         m.loading = true;
-        std::thread(LoadSynth, *api, AudioDevice::SoundFont()).detach();
+        std::thread(LoadSynth, *api, soundFont).detach();
     }
     return true;
 }
@@ -130,11 +130,13 @@ std::string Quoted(const std::string& path)
 
 TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent)
 {
-    // The soundfont takes a moment to load: it is asked for once the first window is shown,
-    // so that the first track need not wait for it.
+    // The library and the soundfont take a moment to load: they are asked for once the first
+    // window is shown, off the main thread, so that the first track need not wait for them.
     AfterFirstWindowShown([] {
-        std::string error;
-        RequestSynth(error);
+        std::thread([font = AudioDevice::SoundFont()] {
+            std::string error;
+            RequestSynth(font, error);
+        }).detach();
     });
 }
 
@@ -182,7 +184,7 @@ void TMediaPlayer::Open()
         throw EMCIDeviceError("No General MIDI soundfont was found to play music with "
                               "(the package timgm6mb-soundfont installs one)");
     std::string error;
-    if (!RequestSynth(error))
+    if (!RequestSynth(AudioDevice::SoundFont(), error))
         throw EMCIDeviceError("The synthesiser " + std::string(fluid::kLibrary) +
                               " that plays the music could not be loaded (the package libfluidsynth3 "
                               "installs it): " + error);
