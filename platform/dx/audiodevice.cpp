@@ -34,8 +34,8 @@ std::atomic<uint64_t> framesMixed{0};
 std::unique_ptr<QTimer> silenceTimer;
 QElapsedTimer silentFor;
 
-// The small General MIDI soundfont that the set-up installs comes first: a larger one would
-// make every track load several times slower.
+// The small General MIDI soundfont that the set-up installs comes first: a larger one takes
+// several times longer to load and more memory to hold.
 const std::vector<std::string>& SystemSoundFonts()
 {
     static const std::vector<std::string> paths = {
@@ -136,11 +136,6 @@ void Open()
 {
     // SDL would otherwise take over SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!fontChosen) {
-        soundFont = FindSoundFont();
-        fontChosen = true;
-    }
-    Mix_SetSoundFonts(soundFont.empty() ? nullptr : soundFont.c_str());
     std::string reason;
     awake = OpenMixer(reason);
     if (!awake && !dummyDriver) {
@@ -207,7 +202,14 @@ bool AudioDevice::IsAvailable() { return available; }
 int AudioDevice::Rate() { return available ? kRate : 0; }
 int AudioDevice::BufferFrames() { return available ? BufferFramesFor(kRate) : 0; }
 uint64_t AudioDevice::FramesMixed() { return framesMixed.load(std::memory_order_relaxed); }
-const std::string& AudioDevice::SoundFont() { return soundFont; }
+const std::string& AudioDevice::SoundFont()
+{
+    if (!fontChosen) {
+        soundFont = FindSoundFont();
+        fontChosen = true;
+    }
+    return soundFont;
+}
 
 void AudioDevice::SetMusicSounding(bool sounding)
 {

@@ -44,10 +44,12 @@ public:
     // Tests: a shorter wait before the output sleeps (0: the usual one).
     static void SetSleepAfterMsForTests(int ms);
 
-    // The General MIDI soundfont handed to the mixer when it first opened; empty: none found.
+    // The General MIDI soundfont that the music is played with, looked for on the first call;
+    // empty: none found.
     static const std::string& SoundFont();
     // Where soundfonts are looked for, the first existing file winning. Tests may replace the
-    // list before the output first opens; an empty list restores the system's places.
+    // list, before the music's synthesiser first loads one; an empty list restores the
+    // system's places.
     static void SetSoundFontSearchPaths(std::vector<std::string> paths);
 
     // The buffer for a rate: the longest power of two that lasts at most about 23 ms, never

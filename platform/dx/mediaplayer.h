@@ -4,7 +4,6 @@
 // once, Stop halts it. When a play ends, played through, stopped or cut off by the next open,
 // OnNotify is raised through the main thread's event loop, whichever loop is running.
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,8 +13,6 @@
 
 #include "platform/dx/audiodevice.h"
 #include "platform/rtl/errors.h"
-
-struct _Mix_Music;
 
 namespace dx {
 
@@ -48,32 +45,25 @@ public:
     // The length of the open file, up to its last event, in seconds; 0 with none open.
     double Length() const { return length_; }
 
-    // When a play has run for the file's length it fades out over this time and has ended.
+    // When a play has sounded for the file's length it fades out over this time and has ended:
+    // the synthesiser's own end would come only once the last note's release has died away.
     static constexpr int kFadeMs = 200;
-    // How often at most a play looks whether it has reached its end: an output that runs ahead
-    // of the clock (a file written as fast as it can be) is followed closely enough.
-    static constexpr int kEndCheckMs = 250;
 
-    // Called by the mixer's end report, on any thread: queues the end of `play` to the player.
+    // Called on any thread when a play has ended: queues the end of `play` to the player.
     static void ReportEnd(TMediaPlayer* player, uint64_t play);
 
 private:
     bool TakeNotify();
     void PlayEnded(uint64_t play);
-    void CheckEnd();
-    void ScheduleEndCheck();
 
     AudioDevice::Use output_;
-    _Mix_Music* music_ = nullptr;
-    std::vector<uint8_t> bytes_;          // the open file; the mixer reads from them
+    bool open_ = false;
+    std::vector<uint8_t> bytes_;          // the open file
     double length_ = 0;
     std::optional<bool> nextNotify_;
     uint64_t plays_ = 0;                  // the current play's number
-    bool playing_ = false;                // the current play has not ended yet
-    uint64_t playStart_ = 0;              // the output's frame count when it began
-    uint64_t playFrames_ = 0;             // frames until its last event has sounded
+    bool playing_ = false;                // the current play's end has not been handled yet
     std::set<uint64_t> notifying_;        // plays whose end raises OnNotify
-    QTimer endTimer_;
 };
 
 } // namespace dx

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "platform/dx/fluidsynthlib.h"
 #include "platform/dx/mediaplayer.h"
 #include "platform/dx/midifile.h"
 #include "tests/sound/diskaudio.h"
@@ -81,16 +82,34 @@ TEST_F(MediaPlayerTest, WhatCannotBeOpenedIsADeviceErrorAndLeavesNoDeviceOpen)
     OpenExpectingError(player, folder.Path("missing.mid"), "The music file \"" + folder.Path("missing.mid") + "\" does not exist");
 }
 
-TEST_F(MediaPlayerTest, WithoutASoundFontNoFileOpens)
+// Without a soundfont or without FluidSynth no file opens, and the text says what is missing;
+// once it is back, files open again.
+TEST_F(MediaPlayerTest, WithoutASoundFontOrTheSynthesiserNoFileOpens)
 {
-    dx::AudioDevice::SetSoundFontSearchPaths({folder.Path("none.sf2")});
-    {
+    const std::string good = Write("good.mid", ShortMidi(0.5));
+    const std::string noFont =
+        "No General MIDI soundfont was found to play music with (the package timgm6mb-soundfont installs one)";
+    const std::string noLibrary =
+        "The synthesiser libfluidsynth.so.3 that plays the music could not be loaded (the package "
+        "libfluidsynth3 installs it): libfluidsynth-none.so.3: cannot open shared object file: No such "
+        "file or directory";
+    for (const bool library : {false, true}) {
+        SCOPED_TRACE(library ? "no library" : "no soundfont");
+        if (library)
+            dx::fluid::SetLibraryForTests("libfluidsynth-none.so.3");
+        else
+            dx::AudioDevice::SetSoundFontSearchPaths({folder.Path("none.sf2")});
+        {
+            dx::TMediaPlayer player;
+            OpenExpectingError(player, good, library ? noLibrary : noFont);
+        }
+        dx::fluid::SetLibraryForTests("");
+        dx::AudioDevice::SetSoundFontSearchPaths({});
         dx::TMediaPlayer player;
-        OpenExpectingError(player, Write("good.mid", ShortMidi(0.5)),
-                           "No General MIDI soundfont was found to play music with (the package "
-                           "timgm6mb-soundfont installs one)");
+        player.FileName = good;
+        player.Open();
+        EXPECT_EQ(player.Mode(), dx::TMPModes::mpStopped);
     }
-    dx::AudioDevice::SetSoundFontSearchPaths({});
 }
 
 // The end of a play raises OnNotify once the last note has sounded, not when the synthesiser's
