@@ -1,7 +1,9 @@
 // The end-of-level window driven as a player drives it: it is opened modally by otevri, and the
 // test reads and clicks it from inside that modal loop.
+#include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <cstring>
 
 #include "game/gamecalls.h"

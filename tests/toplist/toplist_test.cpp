@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <csignal>
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <cstring>
 
 #include "platform/rtl/errors.h"
