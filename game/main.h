@@ -92,7 +92,7 @@ public:
     static void SetProgramDirOverride(std::string dir);
 
     // The tick's input-step phase: True when the next tick that can draw reads the input.
-    bool InputTick() const { return inputTick_; }
+    bool InputTick() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,6 +117,8 @@ private:
     void DrawField();
     void DrawBins();
     void InputStep();
+    void TakePassedTicks();
+    int QuietTicksAhead() const;
 
     void SetCaptionIfChanged(const QString& caption);
     void SwitchSoundEffectsOff();
