@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 #include "game/About.h"
@@ -545,6 +546,7 @@ void TfrmMain::DXTimerTimer(int /*LagCount*/)
     SetTickCaption();
     // 3. The screen from the state.
     DrawScreen();
+    TakeScene(drawn_);
     // 4. The input, every second tick.
     InputStep();
     // 5. The fall step, which draws the falling block.
@@ -570,19 +572,40 @@ bool TfrmMain::InputTick() const
     return DXTimer->PassedTicks() % 2 != 0 ? !inputTick_ : inputTick_;
 }
 
+void TfrmMain::TakeScene(Scene& scene)
+{
+    static_assert(sizeof scene.board == sizeof misc::Board && sizeof scene.leftBin == sizeof misc::LeftBin);
+    std::memcpy(scene.board, misc::Board, sizeof scene.board);
+    std::memcpy(scene.leftBin, misc::LeftBin, sizeof scene.leftBin);
+    std::memcpy(scene.rightBin, misc::RightBin, sizeof scene.rightBin);
+    scene.leftBinClosed = misc::LeftBinClosed;
+    scene.rightBinClosed = misc::RightBinClosed;
+    scene.word = misc::CurrentWord;
+    scene.wordLen = misc::CurrentWordLen;
+    scene.score = misc::Score;
+    scene.highScore = misc::HighScore;
+    scene.blocksLeft = misc::BlocksLeft;
+    scene.level = misc::CurrentLevel;
+    scene.lives = misc::Lives;
+}
+
 // How many of the next ticks would change nothing, so that the frame timer may pass over them.
 // Such a tick draws the same frame from the same state, its caption stays, its fall step is
-// not due and its input step, if it has one, reads nothing and so moves nothing. The first
+// not due and its input step, if it has one, reads nothing and so moves nothing; and the
+// frame just shown is the one it draws. The first
 // tick that may do more ends the count: the one whose clock may be past the fall step's
 // moment, or one that reads the input while a poll could find something. With the frame rate
 // in the caption, every tick counts.
-int TfrmMain::QuietTicksAhead() const
+int TfrmMain::QuietTicksAhead()
 {
     // A tick comes this late at most, as the timer sees it; one that could come later than
     // this after the fall step's moment is called, not passed.
     constexpr int64_t kLatenessMs = 2;
     constexpr int kMostTicks = 250;
     if (mFPS->Checked() || !DXDraw->CanDraw())
+        return 0;
+    TakeScene(afterTick_);
+    if (!(afterTick_ == drawn_))
         return 0;
     const int64_t now = rtl::DateTimeToMs(rtl::Now());
     const int64_t fallAfter = misc::FallStepDueAfterMs();

@@ -165,7 +165,7 @@ void TDXTimer::Fire()
 
 void TDXTimer::PassTicks(int ticks)
 {
-    if (!passing_ || !gridRunning_ || ticks <= 0)
+    if (!passing_ || !gridRunning_ || ticks <= 0 || TickReached() > lastTick_)
         return;
     nextCall_ = lastTick_ + 1 + ticks;
     Arm();
@@ -213,6 +213,13 @@ int64_t TDXTimer::MsToTick(int n) const
     if (!gridRunning_)
         return int64_t{n} * interval_;
     return TickTime(lastTick_ + n) - Clock();
+}
+
+int64_t TDXTimer::MsToNextTick() const
+{
+    if (!gridRunning_)
+        return interval_;
+    return TickTime(TickReached() + 1) - Clock();
 }
 
 // Qt's timers fire inside a message box's loop too; a box, like an open menu, stands for the

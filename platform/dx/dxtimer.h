@@ -29,7 +29,8 @@ public:
 
     // The owner's word that the next `ticks` ticks of the grid would change nothing: they pass
     // without a call, and the one after them is called. Given in or after OnTimer; Wake() ends
-    // it early.
+    // it early. A call that lasted past the next tick's time passes nothing: that tick comes
+    // at once, as a late timer's tick does.
     void PassTicks(int ticks);
     // Something outside the tick changed what a tick shows or reads: the next tick of the grid
     // is called.
@@ -41,6 +42,9 @@ public:
     // Milliseconds from now to the n-th tick of the grid after the last one (n >= 1); without
     // a grid (no tick may come), n intervals.
     int64_t MsToTick(int n) const;
+
+    // Milliseconds from now to the grid's next tick, called or passed; n intervals without a grid.
+    int64_t MsToNextTick() const;
 
     // Tests and benchmarks: false calls every tick of the grid, whatever PassTicks says.
     void SetPassing(bool on);
