@@ -3,6 +3,7 @@
 // quiet ticks passed over, must show the same state and the same frame after every tick.
 #include <QHash>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -163,6 +164,7 @@ protected:
     static constexpr int64_t kBaseMs = int64_t{46000} * 86400000 + 43200000;
     int64_t clockMs_ = 0;
     uint32_t seeds_ = 0;
+    uint32_t stickMs_ = 5000;
     int calls_ = 0;
 };
 
@@ -190,6 +192,46 @@ TEST_F(TickScheduleTest, PassingOverQuietTicksPlaysTheSameGameAsATickEvery40Ms)
     EXPECT_LT(passing.calls, every.calls / 2);
     RecordProperty("calls_every_tick", every.calls);
     RecordProperty("calls_passing", passing.calls);
+}
+
+// After a tick, the timer next calls the first tick that may change something; the ticks before
+// it pass. Tick 5 is called as if the fall step had been made at tick 4 (455 ms a row: tick 16
+// is the first past it); tick 5 reads no input, so ticks 6, 8, ... read it. The stick's scan
+// for devices plugged in was made at tick 2, and its clock stands still unless a case moves it.
+TEST_F(TickScheduleTest, TheNextCallIsTheFirstTickThatMayChangeSomething)
+{
+    const struct {
+        const char* what;
+        std::function<void()> stage;
+        int firstCalled;
+    } cases[] = {
+        {"nothing held: the fall step", [] {}, 16},
+        {"a steering key held: the next input step", [this] { Hold(Qt::Key_Right); }, 6},
+        {"a key the game does not read", [this] { Hold(Qt::Key_K); }, 16},
+        {"the fall speed not the level's own yet", [] { misc::BaseInterval = 300; }, 6},
+        {"the frame rate shown", [] { frmMain->mFPS->Click(); }, 6},
+        {"the scan for sticks due in 300 ms: the input step after it", [this] { stickMs_ += 700; }, 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(true);
+        frmMain->DXInput->Joystick().SetClockForTests([this] { return stickMs_; });
+        for (int tick = 1; tick <= 4; ++tick)
+            Step({});
+        misc::LastStepTime = rtl::Now();
+        c.stage();
+        frmMain->DXTimer->Wake();   // the test's changes come from outside the tick
+        Step({});
+        const int calledAtFive = calls_;
+        int firstCalled = 0;
+        for (int tick = 6; tick <= 40 && firstCalled == 0; ++tick) {
+            Step({});
+            if (calls_ > calledAtFive)
+                firstCalled = tick;
+        }
+        EXPECT_EQ(firstCalled, c.firstCalled);
+        Finish();
+    }
 }
 
 } // namespace
