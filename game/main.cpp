@@ -590,12 +590,12 @@ void TfrmMain::TakeScene(Scene& scene)
 }
 
 // How many of the next ticks would change nothing, so that the frame timer may pass over them.
-// Such a tick draws the same frame from the same state, its caption stays, its fall step is
-// not due and its input step, if it has one, reads nothing and so moves nothing; and the
-// frame just shown is the one it draws. The first
-// tick that may do more ends the count: the one whose clock may be past the fall step's
-// moment, or one that reads the input while a poll could find something. With the frame rate
-// in the caption, every tick counts.
+// Such a tick finds the frame just shown to be the one it draws, its caption stays, its fall
+// step is not due, and its input step, if it has one, reads nothing and so moves nothing. The
+// first tick that may do more ends the count: one whose clock may be past the fall step's
+// moment, or one that reads the input while a poll could find something. After a tick whose
+// own steps changed what the screen is drawn from, or with the frame rate in the caption, the
+// next tick is called.
 int TfrmMain::QuietTicksAhead()
 {
     // A tick comes this late at most, as the timer sees it; one that could come later than
