@@ -2,7 +2,6 @@
 // a clock the test turns, once with every tick of the 40 ms grid called and once with the
 // quiet ticks passed over, must show the same state and the same frame after every tick.
 #include <QHash>
-#include <QTest>
 #include <functional>
 #include <map>
 #include <sstream>
