@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 #include "game/About.h"
@@ -204,7 +205,11 @@ void TfrmMain::CreateComponents()
 void TfrmMain::CreateMenu()
 {
     auto handler = [this](void (TfrmMain::*click)()) {
-        return [this, click] { vcl::Dispatch([this, click] { (this->*click)(); }); };
+        // A command may change what the next tick shows: the timer wakes for it.
+        return [this, click] {
+            vcl::Dispatch([this, click] { (this->*click)(); });
+            DXTimer->Wake();
+        };
     };
     menuMain = new vcl::TMainMenu(this);
     menuMain->SetKeyboardHome(DXDraw);
@@ -260,6 +265,9 @@ void TfrmMain::CreateMenu()
 void TfrmMain::WireEvents()
 {
     DXTimer->OnTimer = [this](int lagCount) { vcl::Dispatch([this, lagCount] { DXTimerTimer(lagCount); }); };
+    // A key pressed or let go, or the window's activity changed: the next input step may read
+    // something new.
+    connect(DXInput, &dx::TDXInput::Changed, DXTimer, &dx::TDXTimer::Wake);
     mtrxText->OnScrollDone = [this] { vcl::Dispatch([this] { mtrxTextScrollDone(); }); };
     MediaPlayer->OnNotify = [this] { vcl::Dispatch([this] { MediaPlayerNotify(); }); };
 }
@@ -530,16 +538,92 @@ void TfrmMain::mtrxTextScrollDone()
 
 void TfrmMain::DXTimerTimer(int /*LagCount*/)
 {
+    TakePassedTicks();
+    // 1. Nothing at all while the surface cannot be drawn on.
     if (!DXDraw->CanDraw())
         return;
+    // 2. The caption.
     SetTickCaption();
+    // 3. The screen from the state.
     DrawScreen();
+    TakeScene(drawn_);
+    // 4. The input, every second tick.
     InputStep();
+    // 5. The fall step, which draws the falling block.
     misc::FallStep();
     // A game that ended in this tick has cleared the screen: that is what stays shown.
     if (misc::CurrentLevel == 0 && !DXTimer->Enabled())
         return;
+    // 6. The frame.
     DXDraw->Flip();
+    DXTimer->PassTicks(QuietTicksAhead());
+}
+
+// The ticks that the frame timer passed over were ticks that change nothing but the input
+// step's phase, which turns at every tick that can draw.
+void TfrmMain::TakePassedTicks()
+{
+    if (DXTimer->TakePassedTicks() % 2 != 0)
+        inputTick_ = !inputTick_;
+}
+
+bool TfrmMain::InputTick() const
+{
+    return DXTimer->PassedTicks() % 2 != 0 ? !inputTick_ : inputTick_;
+}
+
+void TfrmMain::TakeScene(Scene& scene)
+{
+    static_assert(sizeof scene.board == sizeof misc::Board && sizeof scene.leftBin == sizeof misc::LeftBin);
+    std::memcpy(scene.board, misc::Board, sizeof scene.board);
+    std::memcpy(scene.leftBin, misc::LeftBin, sizeof scene.leftBin);
+    std::memcpy(scene.rightBin, misc::RightBin, sizeof scene.rightBin);
+    scene.leftBinClosed = misc::LeftBinClosed;
+    scene.rightBinClosed = misc::RightBinClosed;
+    scene.word = misc::CurrentWord;
+    scene.wordLen = misc::CurrentWordLen;
+    scene.score = misc::Score;
+    scene.highScore = misc::HighScore;
+    scene.blocksLeft = misc::BlocksLeft;
+    scene.level = misc::CurrentLevel;
+    scene.lives = misc::Lives;
+}
+
+// How many of the next ticks would change nothing, so that the frame timer may pass over them.
+// Such a tick finds the frame just shown to be the one it draws, its caption stays, its fall
+// step is not due, and its input step, if it has one, reads nothing and so moves nothing. The
+// first tick that may do more ends the count: one whose clock may be past the fall step's
+// moment, or one that reads the input while a poll could find something. After a tick whose
+// own steps changed what the screen is drawn from, or with the frame rate in the caption, the
+// next tick is called.
+int TfrmMain::QuietTicksAhead()
+{
+    // A tick comes this late at most, as the timer sees it; one that could come later than
+    // this after the fall step's moment is called, not passed.
+    constexpr int64_t kLatenessMs = 2;
+    constexpr int kMostTicks = 250;
+    if (mFPS->Checked() || !DXDraw->CanDraw())
+        return 0;
+    TakeScene(afterTick_);
+    if (!(afterTick_ == drawn_))
+        return 0;
+    const int64_t now = rtl::DateTimeToMs(rtl::Now());
+    const int64_t fallAfter = misc::FallStepDueAfterMs();
+    const bool steeringQuiet = misc::QuietSteeringChangesNothing();
+    const int64_t pollReadsIn = DXInput->MsUntilPollReads();
+    int quiet = 0;
+    for (int n = 1; n <= kMostTicks; ++n) {
+        const int64_t ahead = DXTimer->MsToTick(n) + kLatenessMs;
+        if (now + ahead > fallAfter)
+            break;
+        // Tick n reads the input when inputTick_ says the next tick does and n is odd, or it
+        // says not and n is even.
+        const bool readsInput = (n % 2 == 1) == inputTick_;
+        if (readsInput && !(steeringQuiet && ahead < pollReadsIn))
+            break;
+        quiet = n;
+    }
+    return quiet;
 }
 
 void TfrmMain::SetCaptionIfChanged(const QString& caption)
@@ -658,6 +742,8 @@ void SetDXTimerEnabled(bool enabled)
     if (enabled && frmMain->mPauza->Checked())
         frmMain->mPauzaClick();
     frmMain->DXTimer->SetEnabled(enabled);
+    // A level that starts while one runs shows a new screen at the next tick.
+    frmMain->DXTimer->Wake();
 }
 
 bool DXTimerEnabled()

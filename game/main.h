@@ -92,7 +92,7 @@ public:
     static void SetProgramDirOverride(std::string dir);
 
     // The tick's input-step phase: True when the next tick that can draw reads the input.
-    bool InputTick() const { return inputTick_; }
+    bool InputTick() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,11 +117,34 @@ private:
     void DrawField();
     void DrawBins();
     void InputStep();
+    void TakePassedTicks();
+    int QuietTicksAhead();
 
     void SetCaptionIfChanged(const QString& caption);
     void SwitchSoundEffectsOff();
 
+    // What rows 1 to 13 of the screen are drawn from, as the tick drew them. A tick whose
+    // input or fall step changed it leaves a frame that the next tick draws anew.
+    struct Scene {
+        uint8_t board[12][18] = {};
+        uint8_t leftBin[9] = {};
+        uint8_t rightBin[9] = {};
+        bool leftBinClosed = false;
+        bool rightBinClosed = false;
+        std::string word;
+        uint8_t wordLen = 0;
+        int32_t score = 0;
+        int32_t highScore = 0;
+        uint16_t blocksLeft = 0;
+        uint8_t level = 0;
+        uint8_t lives = 0;
+        bool operator==(const Scene&) const = default;
+    };
+    static void TakeScene(Scene& scene);
+
     std::unique_ptr<rtl::NamedMutex> mutex_;
+    Scene drawn_;
+    Scene afterTick_;
     bool inputTick_ = false;
     bool shown_ = false;
     int captionFps_ = -1;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "game/gamecalls.h"
 #include "game/spravalevelu.h"
@@ -316,7 +317,7 @@ bool BlockOnField()
 
 bool StepIsDue()
 {
-    return rtl::DateTimeToMs(rtl::Now()) > rtl::DateTimeToMs(LastStepTime) + StepInterval;
+    return rtl::DateTimeToMs(rtl::Now()) > FallStepDueAfterMs();
 }
 
 void MoveOrLand()
@@ -478,6 +479,14 @@ void SteerBlock(bool Right, bool Left, bool Down)
         block.Column = LastColumn;
 }
 
+// SteerBlock with nothing set moves nothing (steps 3 and 4), sets the level's own fall speed
+// (5) and only acts on a block outside the word's columns (6 and 7).
+bool QuietSteeringChangesNothing()
+{
+    const int column = FallingBlock.Column;
+    return StepInterval == BaseInterval && column >= BoardColumns - CurrentWordLen && column <= LastColumn;
+}
+
 bool Throw(uint8_t* bin, bool& closed)
 {
     // 1. The lowest empty slot.
@@ -505,6 +514,13 @@ bool Throw(uint8_t* bin, bool& closed)
     // 6. The next block.
     NewBlock();
     return true;
+}
+
+int64_t FallStepDueAfterMs()
+{
+    if (!BlockOnField())
+        return std::numeric_limits<int64_t>::min();
+    return rtl::DateTimeToMs(LastStepTime) + StepInterval;
 }
 
 void FallStep()

@@ -92,6 +92,12 @@ void FallStep();
 // The input step's moves for the states the window has polled, in their order: right, left
 // (from where the move right left the block), the fall speed, the left bin, the right bin.
 void SteerBlock(bool Right, bool Left, bool Down);
+// What a tick that comes later would do, so that ticks that change nothing need not come: a
+// tick whose clock, in whole milliseconds, is past FallStepDueAfterMs() makes the fall step (a
+// block off the field makes it at any tick); an input step that finds no state set changes
+// nothing while QuietSteeringChangesNothing() holds.
+int64_t FallStepDueAfterMs();
+bool QuietSteeringChangesNothing();
 // The falling block thrown into a side bin (LeftBin or RightBin with its closed flag), then the
 // next block. False, with the bin marked closed, when the bin is found full.
 bool Throw(uint8_t* bin, bool& closed);

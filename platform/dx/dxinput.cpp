@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <limits>
 
 namespace dx {
 
@@ -16,6 +17,12 @@ enum : int {
     VK_NUMPAD2 = 98, VK_NUMPAD4 = 100, VK_NUMPAD6 = 102, VK_NUMPAD8 = 104,
     VK_H = 72, VK_J = 74, VK_K = 75, VK_L = 76,
 };
+
+// The keys of the states that the game reads, and of up.
+constexpr int kUpKeys[] = {VK_UP, VK_K, VK_NUMPAD8};
+constexpr int kDownKeys[] = {VK_DOWN, VK_J, VK_NUMPAD2};
+constexpr int kLeftKeys[] = {VK_LEFT, VK_H, VK_NUMPAD4};
+constexpr int kRightKeys[] = {VK_RIGHT, VK_L, VK_NUMPAD6};
 
 bool IsKeyEvent(QEvent::Type type)
 {
@@ -46,11 +53,15 @@ bool TDXInput::KeyHeld(int vk) const
 bool TDXInput::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (IsKeyEvent(type) && watched->isWindowType())
+    if (IsKeyEvent(type) && watched->isWindowType()) {
         TrackKey(*event);
-    else if (type == QEvent::ApplicationDeactivate ||
-             (type == QEvent::WindowDeactivate && watched == window_))
+    } else if (type == QEvent::ApplicationDeactivate ||
+               (type == QEvent::WindowDeactivate && watched == window_)) {
         held_.clear();   // a key released elsewhere would stick
+        emit Changed();
+    } else if (type == QEvent::ApplicationActivate || (type == QEvent::WindowActivate && watched == window_)) {
+        emit Changed();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -64,10 +75,9 @@ void TDXInput::TrackKey(const QEvent& event)
     const int vk = vcl::VirtualKeyOf(key);
     if (vk == 0)
         return;
-    if (event.type() == QEvent::KeyRelease)
-        held_.erase(vk);
-    else
-        held_.insert(vk);
+    const bool changed = event.type() == QEvent::KeyRelease ? held_.erase(vk) != 0 : held_.insert(vk).second;
+    if (changed)
+        emit Changed();
 }
 
 void TDXInput::Poll()
@@ -79,7 +89,7 @@ void TDXInput::Poll()
     ReadJoystick();
 }
 
-bool TDXInput::AnyHeld(std::initializer_list<int> keys) const
+bool TDXInput::AnyHeld(std::span<const int> keys) const
 {
     for (const int vk : keys) {
         if (KeyHeld(vk))
@@ -88,12 +98,26 @@ bool TDXInput::AnyHeld(std::initializer_list<int> keys) const
     return false;
 }
 
+bool TDXInput::SteeringKeyHeld() const
+{
+    return AnyHeld(kDownKeys) || AnyHeld(kLeftKeys) || AnyHeld(kRightKeys);
+}
+
+int64_t TDXInput::MsUntilPollReads() const
+{
+    if (!window_->isActiveWindow())
+        return std::numeric_limits<int64_t>::max();
+    if (SteeringKeyHeld())
+        return 0;
+    return joystick_->MsUntilDeviceScan();
+}
+
 void TDXInput::ReadKeyboard()
 {
-    states_[isUp] = AnyHeld({VK_UP, VK_K, VK_NUMPAD8});
-    states_[isDown] = AnyHeld({VK_DOWN, VK_J, VK_NUMPAD2});
-    states_[isLeft] = AnyHeld({VK_LEFT, VK_H, VK_NUMPAD4});
-    states_[isRight] = AnyHeld({VK_RIGHT, VK_L, VK_NUMPAD6});
+    states_[isUp] = AnyHeld(kUpKeys);
+    states_[isDown] = AnyHeld(kDownKeys);
+    states_[isLeft] = AnyHeld(kLeftKeys);
+    states_[isRight] = AnyHeld(kRightKeys);
 }
 
 void TDXInput::ReadJoystick()

@@ -1,11 +1,13 @@
 #pragma once
 // Keyboard and joystick input: the keys held, keyed by Windows virtual-key codes, and the first
 // joystick's directions. Poll() copies the state; nothing is read while the main window is not
-// the active window.
+// the active window. Changed() says when what the next poll finds may have changed.
 #include <QObject>
+#include <cstdint>
 #include <bitset>
 #include <memory>
 #include <set>
+#include <span>
 
 class QWidget;
 
@@ -31,18 +33,29 @@ public:
     bool Left() const { return states_[isLeft]; }
     bool Right() const { return states_[isRight]; }
 
+    // Milliseconds from now until a poll can find a state that the game reads (down, left,
+    // right) or ask the devices anything: 0 while such a key is held or a joystick is open;
+    // until the joystick's next device scan otherwise; never (INT64_MAX) while the main window
+    // is not the active window, since a poll then reads nothing.
+    int64_t MsUntilPollReads() const;
+
     // Virtual-key codes held now (tests may inspect).
     bool KeyHeld(int vk) const;
 
     // The first joystick, as the last poll read it.
     TJoystick& Joystick() { return *joystick_; }
 
+signals:
+    // A key was pressed or released, or the main window's activity changed.
+    void Changed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void TrackKey(const QEvent& event);
-    bool AnyHeld(std::initializer_list<int> keys) const;
+    bool AnyHeld(std::span<const int> keys) const;
+    bool SteeringKeyHeld() const;
     void ReadKeyboard();
     void ReadJoystick();
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <limits>
 
 namespace dx {
 
@@ -80,6 +81,19 @@ void TJoystick::HandleDeviceEvents()
     // left is the first now and steers from this read on.
     if (!device_ && SDL_NumJoysticks() > 0)
         OpenFirst();
+}
+
+int64_t TJoystick::MsUntilDeviceScan() const
+{
+    if (!started_)
+        return 0;
+    if (!initialised_)
+        return std::numeric_limits<int64_t>::max();
+    if (device_ || !scanned_)
+        return 0;
+    const uint32_t now = clock_ ? clock_() : SDL_GetTicks();
+    const uint32_t since = now - lastDeviceScan_;
+    return since >= kDeviceScanMs ? 0 : int64_t{kDeviceScanMs - since};
 }
 
 void TJoystick::OpenFirst() const

@@ -34,6 +34,11 @@ public:
     int Y() const { return y_; }
     bool Button(int n) const { return n >= 0 && n < 32 && (buttons_ >> n) & 1u; }
 
+    // Milliseconds until Update() asks SDL again for sticks plugged in or unplugged: 0 while a
+    // stick is open (every read asks it) or before the first scan; never (INT64_MAX) without
+    // SDL's joystick support.
+    int64_t MsUntilDeviceScan() const;
+
     // Tests: the milliseconds that time the device scan (SDL's tick count unless set).
     void SetClockForTests(std::function<uint32_t()> clock) { clock_ = std::move(clock); }
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QTest>
+#include <limits>
 #include <QtTest/qtestkeyboard.h>
 
 namespace {
@@ -250,6 +251,41 @@ TEST_F(KeyboardInput, AStickPluggedInIsTakenWithinASecondAndItsDirectionGoesWith
     again.Y(1);
     now += 1000;
     EXPECT_EQ(Polled(), Only(dx::isDown)) << "plugged in again";
+}
+
+} // namespace
+
+namespace {
+
+// Changed() comes once per key that goes down or up, the shortcut's key included, and not for
+// auto-repeat; a poll can read something at once only while a steering key is held, and never
+// while the main window is not active.
+TEST_F(KeyboardInput, SaysWhenWhatAPollFindsMayChange)
+{
+    if (VirtualStick::RealOnePluggedIn())
+        GTEST_SKIP() << "a real joystick is plugged in: every poll reads it";
+    input.Joystick().SetClockForTests([] { return 5000u; });
+    Polled();   // the scan for sticks is made: the next is a second away
+    int changes = 0;
+    QObject::connect(&input, &dx::TDXInput::Changed, [&] { ++changes; });
+    Press(Qt::Key_K);
+    EXPECT_EQ(changes, 1);
+    EXPECT_GT(input.MsUntilPollReads(), 0) << "up is read by nothing";
+    Press(Qt::Key_Left);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(main.windowHandle(), &repeat);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(input.MsUntilPollReads(), 0);
+    Release(Qt::Key_Left);
+    Release(Qt::Key_K);
+    Press(Qt::Key_L);   // the shortcut's key
+    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(input.MsUntilPollReads(), 0);
+
+    QWidget other;
+    Activate(other);
+    EXPECT_GE(changes, 6) << "the main window's activity";
+    EXPECT_EQ(input.MsUntilPollReads(), std::numeric_limits<int64_t>::max());
 }
 
 } // namespace

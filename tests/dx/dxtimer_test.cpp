@@ -140,4 +140,85 @@ TEST_F(FrameTimer, QtTimerRunsOnlyWhileATickMayCome)
     EXPECT_FALSE(timer.Running());
 }
 
+// The ticks stand on a grid from the moment ticks may come. Ticks the owner passes over are
+// not called but counted, as passed ticks and as frames; a wake-up calls the next tick of
+// the grid; a call that lasts past the next tick's time passes nothing.
+TEST_F(FrameTimer, PassedTicksStayOnTheGridAndCountAsFrames)
+{
+    int64_t now = 1000;
+    timer.SetClockForTests([&] { return now; });
+    struct Call {
+        int64_t at;
+        int lag;
+        int passed;
+    };
+    std::vector<Call> calls;
+    int pass = 0;
+    int64_t lasting = 0;
+    timer.OnTimer = [&](int lag) {
+        calls.push_back({now, lag, timer.TakePassedTicks()});
+        now += lasting;
+        timer.PassTicks(pass);
+    };
+    auto runTo = [&](int64_t end) {
+        for (; now < end;) {
+            now = std::min(end, now + timer.MsToNextTick());
+            timer.FireForTests();
+        }
+    };
+    timer.SetEnabled(true);
+
+    pass = 3;
+    runTo(1200);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].at, 1040);
+    EXPECT_EQ(calls[1].at, 1200);
+    EXPECT_EQ(calls[1].lag, 4);
+    EXPECT_EQ(calls[1].passed, 3);
+
+    pass = 5;   // at 1200: 1240 to 1400 would pass
+    runTo(1250);
+    EXPECT_EQ(timer.PassedTicks(), 1);
+    timer.Wake();
+    runTo(1280);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2].at, 1280) << "the next tick after the wake-up";
+    EXPECT_EQ(calls[2].passed, 1);
+
+    // A second of passed ticks measures the same rate as a second of calls.
+    pass = 100;
+    runTo(3300);
+    timer.Wake();
+    pass = 0;
+    runTo(3320);
+    EXPECT_EQ(timer.FrameRate(), 25);
+
+    // A message box while ticks pass: those passed before it stay passed, and a new grid
+    // starts when it closes.
+    pass = 10;
+    runTo(3400);
+    const size_t before = calls.size();
+    vcl::SetMessageBoxHook([&](const vcl::MessageBoxRequest&) {
+        now = 3415;
+        return vcl::IDOK;
+    });
+    vcl::Application::MessageBox(QStringLiteral("Pozor"), QStringLiteral("Chyba"), vcl::MB_OK);
+    vcl::SetMessageBoxHook({});
+    EXPECT_EQ(timer.PassedTicks(), 1) << "3400 passed";
+    pass = 0;
+    runTo(3455);
+    ASSERT_EQ(calls.size(), before + 1);
+    EXPECT_EQ(calls.back().at, 3455);
+
+    // A call that lasts 50 ms: the next tick comes at once, nothing passes.
+    lasting = 50;
+    pass = 5;
+    runTo(3495);
+    lasting = 0;
+    timer.FireForTests();
+    ASSERT_EQ(calls.size(), before + 3);
+    EXPECT_EQ(calls.back().at, 3545);
+    timer.SetEnabled(false);
+}
+
 } // namespace
