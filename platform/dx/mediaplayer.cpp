@@ -23,6 +23,7 @@ namespace {
 std::mutex hookMutex;
 TMediaPlayer* hookPlayer = nullptr;
 uint64_t hookPlay = 0;
+bool hooked = false;          // the mixer reports to MusicFinished; set at the first play
 
 void SDLCALL MusicFinished()
 {
@@ -48,13 +49,14 @@ TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent)
     endTimer_.setSingleShot(true);
     endTimer_.setTimerType(Qt::PreciseTimer);
     connect(&endTimer_, &QTimer::timeout, this, [this] { CheckEnd(); });
-    Mix_HookMusicFinished(MusicFinished);
 }
 
 TMediaPlayer::~TMediaPlayer()
 {
     Close();
-    Mix_HookMusicFinished(nullptr);
+    if (hooked)
+        Mix_HookMusicFinished(nullptr);
+    hooked = false;
     std::lock_guard lock(hookMutex);
     if (hookPlayer == this)
         hookPlayer = nullptr;
@@ -138,6 +140,9 @@ void TMediaPlayer::Play()
     // the same rate and format.
     if (!AudioDevice::Wake())
         return;
+    if (!hooked)
+        Mix_HookMusicFinished(MusicFinished);
+    hooked = true;
     playStart_ = AudioDevice::FramesMixed();
     if (Mix_PlayMusic(music_, 0) != 0)
         return;   // a play that does not start stays silent and reports nothing
