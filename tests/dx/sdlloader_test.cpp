@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <dlfcn.h>
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -17,19 +16,12 @@
 #include "platform/dx/joystick.h"
 #include "platform/dx/mediaplayer.h"
 #include "platform/dx/sdlloader.h"
+#include "tests/support/mapped.h"
 #include "tests/support/midifixture.h"
 
 namespace {
 
 using dx::sdl::Library;
-
-bool Mapped(const char* name)
-{
-    void* handle = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
-    if (handle)
-        dlclose(handle);
-    return handle != nullptr;
-}
 
 // A short mono click, 16-bit at 22050 Hz.
 dx::WaveItem Click()

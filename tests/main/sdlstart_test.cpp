@@ -5,20 +5,12 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QWindow>
-#include <dlfcn.h>
 
 #include "game/main.h"
 #include "tests/support/gamefixture.h"
+#include "tests/support/mapped.h"
 
 namespace {
-
-bool Mapped(const char* name)
-{
-    void* handle = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
-    if (handle)
-        dlclose(handle);
-    return handle != nullptr;
-}
 
 constexpr const char* kSdl = "libSDL2-2.0.so.0";
 constexpr const char* kMixer = "libSDL2_mixer-2.0.so.0";
