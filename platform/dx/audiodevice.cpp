@@ -1,5 +1,7 @@
 #include "platform/dx/audiodevice.h"
 
+#include "platform/dx/sdlloader.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -134,6 +136,11 @@ void WatchSilence()
 
 void Open()
 {
+    // Without the mixer's library there is no dummy driver either: the loader has said so.
+    if (!sdl::Load(sdl::Library::Mixer)) {
+        available = false;
+        return;
+    }
     // SDL would otherwise take over SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::string reason;

@@ -97,44 +97,64 @@ void TDXSound::FreeWaves()
     for (Wave& wave : waves_)
         delete wave.chunk;
     waves_.clear();
+    sources_.clear();
     converting_ = {};
+    converted_ = true;   // nothing to convert until the next Prepare
     for (Channel& channel : channels_)
         channel = Channel{};
 }
 
-// Makes every item playable: a play then only starts a chunk. The conversion runs on a thread
-// of its own, from copies of the items' formats and samples.
+// Makes every item playable: a play then only starts a chunk. The conversion is SDL's, so it
+// waits for the first window, as SDL's loading does; it runs on a thread of its own, from copies
+// of the items' formats and samples, and its result is taken on the main thread once it is there.
 void TDXSound::Prepare(const std::vector<WaveItem>& items)
 {
     FreeWaves();
     waves_.resize(items.size());
     if (!AudioDevice::IsAvailable())
         return;
-    std::vector<WaveItem> sources(items.size());
+    sources_.assign(items.size(), WaveItem{});
     for (std::size_t i = 0; i < items.size(); ++i) {
         waves_[i].looped = items[i].Looped;
         waves_[i].maxPlaying = std::max(0, items[i].MaxPlayingCount);
-        sources[i].HasFormat = items[i].HasFormat;
-        sources[i].Format = items[i].Format;
-        sources[i].Samples = items[i].Samples;
+        sources_[i].HasFormat = items[i].HasFormat;
+        sources_[i].Format = items[i].Format;
+        sources_[i].Samples = items[i].Samples;
     }
-    converting_ = std::async(std::launch::async, [sources = std::move(sources)] {
-        std::vector<std::vector<uint8_t>> converted;
-        for (const WaveItem& item : sources)
-            converted.push_back(ToOutputFormat(item));
-        return converted;
-    });
+    converted_ = false;
     AfterFirstWindowShown([this, alive = std::weak_ptr<bool>(alive_), prepared = ++prepared_] {
         if (!alive.expired() && prepared == prepared_)
-            MakeChunks();
+            StartConverting();
     });
 }
 
+void TDXSound::StartConverting()
+{
+    if (converting_.valid() || converted_)
+        return;
+    converting_ = std::async(std::launch::async, [this, sources = std::move(sources_), prepared = prepared_] {
+        std::vector<std::vector<uint8_t>> converted;
+        for (const WaveItem& item : sources)
+            converted.push_back(ToOutputFormat(item));
+        QMetaObject::invokeMethod(
+            this, [this, prepared] {
+                if (prepared == prepared_)
+                    MakeChunks();
+            },
+            Qt::QueuedConnection);
+        return converted;
+    });
+    sources_.clear();
+}
+
+// Before the conversion's result is there, it is waited for.
 void TDXSound::MakeChunks()
 {
+    StartConverting();
     if (!converting_.valid())
         return;
     std::vector<std::vector<uint8_t>> converted = converting_.get();
+    converted_ = true;
     for (std::size_t i = 0; i < waves_.size() && i < converted.size(); ++i) {
         Wave& wave = waves_[i];
         wave.pcm = std::move(converted[i]);

@@ -1,9 +1,9 @@
 #pragma once
 // The sound output of the wave list: every playable item becomes a mixer chunk in the output's
 // format, and a play starts it on a free mixing channel at once, so effects overlap. The items
-// are converted on a thread of their own (it takes tens of milliseconds), while start-up goes
-// on; the result is taken once the first window is shown, or at the first play or look at the
-// items before that, waiting for it if need be.
+// are converted by SDL on a thread of their own (it takes tens of milliseconds) once the first
+// window is shown, so SDL need not be loaded before it; the result is taken as soon as it is
+// there, or at a play or a look at the items before that, waiting for it if need be.
 #include <QObject>
 #include <cstdint>
 #include <future>
@@ -44,6 +44,7 @@ private:
     };
 
     void FreeWaves();
+    void StartConverting();
     void MakeChunks();
     int Start(int channel, const Wave& wave);
     int RestartedChannel(int index, int limit) const;
@@ -53,6 +54,8 @@ private:
     std::vector<Wave> waves_;
     std::vector<Channel> channels_;
     uint64_t starts_ = 0;
+    std::vector<WaveItem> sources_;   // the items' copies until their conversion starts
+    bool converted_ = true;           // the last Prepare's conversion has been taken
     std::future<std::vector<std::vector<uint8_t>>> converting_;   // every item's samples
     uint64_t prepared_ = 0;           // the number of the last Prepare
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

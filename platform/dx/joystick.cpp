@@ -1,6 +1,7 @@
 #include "platform/dx/joystick.h"
 
 #include "platform/dx/firstwindow.h"
+#include "platform/dx/sdlloader.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -34,6 +35,8 @@ void TJoystick::Start() const
     if (started_)
         return;
     started_ = true;
+    if (!sdl::Load(sdl::Library::SDL))
+        return;   // reads as centred with no button held; the loader has said why
     // SDL would otherwise take over SIGINT and SIGTERM; and the program has no SDL window,
     // whose focus would gate joystick events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

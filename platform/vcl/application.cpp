@@ -2,6 +2,7 @@
 
 #include "platform/rtl/qcp1250.h"
 #include "platform/vcl/environment.h"
+#include "platform/vcl/menubaricons.h"
 #include "platform/vcl/startupmessages.h"
 
 #include <QApplication>
@@ -106,6 +107,7 @@ void Application::Initialize(int& argc, char** argv)
         HoldStartupMessages(argc > 0 ? argv[0] : nullptr);
         ownApplication = new GuardedApplication(argc, argv);
         PassStartupMessages();
+        DeferStyleIconsUntilDrawn();
     }
     LoadCzechTexts(*QCoreApplication::instance());
     MapWindowsFonts();

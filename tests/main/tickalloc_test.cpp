@@ -2,6 +2,7 @@
 #include "tests/support/allocationcount.h"
 #include "game/main.h"
 #include "game/misc.h"
+#include "platform/dx/dxsound.h"
 #include "platform/vcl/menu.h"
 #include "tests/support/gamefixture.h"
 
@@ -11,6 +12,9 @@ TEST_F(TickAllocationTest, ASteadyTickAllocatesNothing)
 {
     WriteStandardData();
     StartUp();
+    // The effects' conversion, started by the first window on a thread of its own, is over
+    // before steady play is measured.
+    frmMain->DXSound->Converted(0);
     NewGame();
     frmMain->DXTimer->SetEnabled(false);
     misc::Lives = 5;

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QTest>
 #include <QTimer>
 #include <QtTest/qtestkeyboard.h>
@@ -199,3 +200,21 @@ TEST_F(MenuWindow, AnOpenMenuCountsAsASystemLoopAndEscGivesTheKeyboardBack)
 }
 
 } // namespace
+
+// The menu bar's overflow icons, taken from the style only when drawn, are the style's own.
+TEST(MenuBarIcons, TheDeferredIconsAreTheStylesOwn)
+{
+    const auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        SCOPED_TRACE(which);
+        const QIcon deferred = QApplication::style()->standardIcon(which);
+        const QIcon own = proxy->baseStyle()->standardIcon(which);
+        ASSERT_FALSE(own.isNull());
+        EXPECT_FALSE(deferred.isNull());
+        EXPECT_EQ(deferred.availableSizes(), own.availableSizes());
+        for (const int size : {8, 16, 32})
+            EXPECT_EQ(deferred.pixmap(size).toImage(), own.pixmap(size).toImage()) << size;
+    }
+}
