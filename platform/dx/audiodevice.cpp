@@ -97,7 +97,7 @@ bool OpenMixer(std::string& reason)
 
 bool Silent()
 {
-    return !musicSounding && Mix_Playing(-1) == 0 && !Mix_PlayingMusic();
+    return !musicSounding && Mix_Playing(-1) == 0;
 }
 
 void Sleep();

@@ -1,8 +1,10 @@
 #include "platform/dx/fluidsynthlib.h"
 
-#include <dlfcn.h>
-
+#include <array>
+#include <iterator>
 #include <mutex>
+
+#include "platform/dx/runtimelibrary.h"
 
 namespace dx::fluid {
 
@@ -19,24 +21,24 @@ Loaded loaded;
 std::string loadedName;
 std::string testName;
 
+constexpr const char* kNames[] = {
+#define SYPANO_FLUID_NAME(name) #name,
+    SYPANO_FLUID_FUNCTIONS(SYPANO_FLUID_NAME)
+#undef SYPANO_FLUID_NAME
+};
+constexpr std::size_t kCount = std::size(kNames);
+
 Loaded LoadLibrary(const std::string& file)
 {
     Loaded l;
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* reason = dlerror();
-        l.error = reason ? reason : file;
+    std::array<void*, kCount> found{};
+    l.error = OpenLibrary(file, kNames, found);
+    if (!l.error.empty())
         return l;
-    }
-#define SYPANO_FLUID_RESOLVE(name)                                              \
-    l.api.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));     \
-    if (!l.api.name) {                                                          \
-        l.error = file + " has no " #name;                                      \
-        dlclose(handle);                                                        \
-        return l;                                                               \
-    }
-    SYPANO_FLUID_FUNCTIONS(SYPANO_FLUID_RESOLVE)
-#undef SYPANO_FLUID_RESOLVE
+    std::size_t i = 0;
+#define SYPANO_FLUID_TAKE(name) l.api.name = reinterpret_cast<decltype(&::name)>(found[i++]);
+    SYPANO_FLUID_FUNCTIONS(SYPANO_FLUID_TAKE)
+#undef SYPANO_FLUID_TAKE
     l.ok = true;   // kept loaded for the program's life
     return l;
 }

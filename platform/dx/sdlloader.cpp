@@ -6,12 +6,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <dlfcn.h>
-
 #include <array>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <vector>
+
+#include "platform/dx/runtimelibrary.h"
 
 // Every SDL and mixer function that the platform calls: its library, its result, its name, its
 // parameters, the arguments handed on, and what it returns while its library cannot be loaded.
@@ -53,7 +54,6 @@
     X(Mixer, int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops), (channel, chunk, loops), -1) \
     X(Mixer, int, Mix_HaltChannel, (int channel), (channel), 0)                                       \
     X(Mixer, int, Mix_Playing, (int channel), (channel), 0)                                           \
-    X(Mixer, int, Mix_PlayingMusic, (void), (), 0)                                                    \
     X(Mixer, void, Mix_HookMusic, (void(SDLCALL * mix_func)(void* udata, Uint8* stream, int len), void* arg), \
       (mix_func, arg), )
 
@@ -115,25 +115,18 @@ std::string Open(Library library)
 {
     Slot& slot = SlotOf(library);
     const std::string name = slot.name.empty() ? slot.usualName : slot.name;
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        return why ? why : name + ": cannot be loaded";
-    }
-    for (std::size_t f = 0; f < kFunctions; ++f) {
-        if (kEntries[f].library != library)
-            continue;
-        functions[f] = dlsym(handle, kEntries[f].name);
-        if (!functions[f]) {
-            const std::string error = name + ": " + kEntries[f].name + " is missing";
-            for (std::size_t g = 0; g < kFunctions; ++g)
-                if (kEntries[g].library == library)
-                    functions[g] = nullptr;
-            dlclose(handle);
-            return error;
+    std::vector<const char*> names;
+    std::vector<std::size_t> places;
+    for (std::size_t f = 0; f < kFunctions; ++f)
+        if (kEntries[f].library == library) {
+            names.push_back(kEntries[f].name);
+            places.push_back(f);
         }
-    }
-    return {};
+    std::vector<void*> found(names.size());
+    const std::string error = OpenLibrary(name, names, found);
+    for (std::size_t i = 0; i < places.size(); ++i)
+        functions[places[i]] = found[i];
+    return error;
 }
 
 bool LoadLocked(Library library)
