@@ -117,9 +117,12 @@ TEST_F(MusicGameTest, TheFirstShowPlaysAndF6SilencesAtOnceThenStartsANewTrackFro
     RunUntil([&] { return Seconds() > on + 1.6; }, 10000);
 
     const std::vector<Sounding> heard = Heard();
+    // Each time is set against the output's own clock, not against when StartUp returned: on a
+    // busy machine the track may already sound before the test reads that clock.
     ASSERT_EQ(heard.size(), 2u);
-    EXPECT_NEAR(heard[0].length, off - started, 0.1) << "cut off by F6 at once";
-    EXPECT_NEAR(heard[1].start - heard[0].start, on - started, 0.1);
+    EXPECT_LT(heard[0].start, started + 0.1) << "the first show starts the music";
+    EXPECT_NEAR(heard[0].start + heard[0].length, off, 0.1) << "cut off by F6 at once";
+    EXPECT_NEAR(heard[1].start, on, 0.1) << "the second F6 starts it again at once";
     EXPECT_NEAR(heard[1].length, 1.1, 0.2) << "the whole first second again and the release, not its rest";
 }
 
