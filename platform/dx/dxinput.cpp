@@ -35,6 +35,7 @@ TDXInput::TDXInput(QWidget* window)
     : QObject(window), window_(window), joystick_(std::make_unique<TJoystick>())
 {
     qApp->installEventFilter(this);
+    joystick_->SetOnDevicesChanged([this] { emit Changed(); });
 }
 
 TDXInput::~TDXInput()

@@ -46,7 +46,8 @@ public:
     TJoystick& Joystick() { return *joystick_; }
 
 signals:
-    // A key was pressed or released, or the main window's activity changed.
+    // A key was pressed or released, the main window's activity changed, or the devices that
+    // a joystick comes through did.
     void Changed();
 
 protected:

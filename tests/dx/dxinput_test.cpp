@@ -2,11 +2,15 @@
 
 #include "platform/dx/dxinput.h"
 #include "platform/dx/joystick.h"
+#include "tests/support/tempfolder.h"
 #include "tests/support/virtualstick.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <QtTest/qtestkeyboard.h>
 
@@ -225,32 +229,135 @@ TEST_F(StickInput, OnlyTheFirstStickCountsAndTheOneLeftTakesOver)
     EXPECT_EQ(Polled(), Only(dx::isRight));
 }
 
-TEST_F(KeyboardInput, AStickPluggedInIsTakenWithinASecondAndItsDirectionGoesWithIt)
+// The device folders are watched: a stick is looked for at the next poll after they change
+// and once a second for three seconds more, and not otherwise.
+TEST_F(KeyboardInput, AStickPluggedInIsTakenAfterTheDeviceFoldersChangeAndItsDirectionGoesWithIt)
 {
     if (VirtualStick::RealOnePluggedIn())
         GTEST_SKIP() << "a real joystick is plugged in";
     uint32_t now = 5000;
-    input.Joystick().SetClockForTests([&now] { return now; });
+    dx::TJoystick& joystick = input.Joystick();
+    joystick.SetClockForTests([&now] { return now; });
+    ASSERT_TRUE(joystick.WatchesDevices());
     EXPECT_EQ(Polled(), std::bitset<36>());
-    EXPECT_FALSE(input.Joystick().Present());
+    EXPECT_FALSE(joystick.Present());
+    int changes = 0;
+    QObject::connect(&input, &dx::TDXInput::Changed, [&] { ++changes; });
+
+    VirtualStick stick;
+    stick.X(-1);
+    now += 5000;
+    EXPECT_EQ(joystick.MsUntilDeviceScan(), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(Polled(), std::bitset<36>()) << "nothing changed in the folders: SDL is not asked";
+    joystick.DevicesChanged();
+    EXPECT_EQ(changes, 1) << "the input says a poll may find something";
+    EXPECT_EQ(joystick.MsUntilDeviceScan(), 0);
+    EXPECT_EQ(Polled(), Only(dx::isLeft));
+    EXPECT_TRUE(joystick.Present());
+
+    stick.Unplug();   // while held
+    EXPECT_EQ(Polled(), std::bitset<36>()) << "released at once";
+    EXPECT_FALSE(joystick.Present());
+    EXPECT_EQ(joystick.X(), 0);
+
+    // The folders change before SDL knows the new stick: the scans that follow take it.
+    joystick.DevicesChanged();
+    EXPECT_EQ(Polled(), std::bitset<36>());
+    VirtualStick again;
+    again.Y(1);
+    now += 999;
+    EXPECT_EQ(joystick.MsUntilDeviceScan(), 1);
+    EXPECT_EQ(Polled(), std::bitset<36>());
+    now += 1;
+    EXPECT_EQ(Polled(), Only(dx::isDown)) << "the first scan that follows";
+    again.Unplug();
+    Polled();
+
+    // Three scans follow a change, a second apart; then SDL is left alone.
+    joystick.DevicesChanged();
+    Polled();
+    for (int scan = 1; scan <= 3; ++scan) {
+        SCOPED_TRACE(scan);
+        EXPECT_EQ(joystick.MsUntilDeviceScan(), 1000);
+        now += 1000;
+        Polled();
+    }
+    EXPECT_EQ(joystick.MsUntilDeviceScan(), std::numeric_limits<int64_t>::max());
+    VirtualStick late;
+    late.X(1);
+    now += 10000;
+    EXPECT_EQ(Polled(), std::bitset<36>());
+}
+
+// Where the device folders cannot be watched, a stick is looked for once a second.
+TEST_F(KeyboardInput, WithoutTheDeviceFoldersAStickIsLookedForOnceASecond)
+{
+    if (VirtualStick::RealOnePluggedIn())
+        GTEST_SKIP() << "a real joystick is plugged in";
+    dx::TJoystick::SetDeviceFolderForTests("");
+    dx::TDXInput unwatched{&main};
+    dx::TJoystick::SetDeviceFolderForTests("/dev");
+    uint32_t now = 5000;
+    dx::TJoystick& joystick = unwatched.Joystick();
+    joystick.SetClockForTests([&now] { return now; });
+    EXPECT_FALSE(joystick.WatchesDevices());
+    const auto polled = [&] {
+        unwatched.Poll();
+        return unwatched.States();
+    };
+    EXPECT_EQ(polled(), std::bitset<36>());
 
     VirtualStick stick;
     stick.X(-1);
     now += 999;
-    EXPECT_EQ(Polled(), std::bitset<36>()) << "the devices are asked once a second";
+    EXPECT_EQ(polled(), std::bitset<36>()) << "the devices are asked once a second";
     now += 1;
-    EXPECT_EQ(Polled(), Only(dx::isLeft));
-    EXPECT_TRUE(input.Joystick().Present());
-
-    stick.Unplug();   // while held
-    EXPECT_EQ(Polled(), std::bitset<36>()) << "released at once";
-    EXPECT_FALSE(input.Joystick().Present());
-    EXPECT_EQ(input.Joystick().X(), 0);
+    EXPECT_EQ(polled(), Only(dx::isLeft));
+    stick.Unplug();
+    EXPECT_EQ(polled(), std::bitset<36>());
 
     VirtualStick again;
     again.Y(1);
     now += 1000;
-    EXPECT_EQ(Polled(), Only(dx::isDown)) << "plugged in again";
+    EXPECT_EQ(polled(), Only(dx::isDown)) << "plugged in again";
+}
+
+// What counts as a change: any node coming, going or having its permissions set in the input
+// folder, a raw HID node in the device folder, and the input folder itself, made anew.
+TEST(JoystickDeviceFolders, NodesOfTheInputFolderAndRawHidNodesAreChanges)
+{
+    if (VirtualStick::RealOnePluggedIn())
+        GTEST_SKIP() << "a real joystick is plugged in";
+    const TempFolder dev;
+    const std::filesystem::path root = dev.Path("");
+    std::filesystem::create_directory(root / "input");
+    dx::TJoystick::SetDeviceFolderForTests(root.string());
+    dx::TJoystick joystick;
+    dx::TJoystick::SetDeviceFolderForTests("/dev");
+    int changes = 0;
+    joystick.SetOnDevicesChanged([&] { ++changes; });
+    ASSERT_TRUE(joystick.WatchesDevices());
+    joystick.Update();   // the first scan
+
+    const auto changedBy = [&](const std::function<void()>& step) {
+        const int before = changes;
+        step();
+        QTest::qWait(50);
+        return changes > before;
+    };
+    const auto touch = [](const std::filesystem::path& file) { std::ofstream(file) << ""; };
+    EXPECT_TRUE(changedBy([&] { touch(root / "input" / "event7"); })) << "a node made";
+    EXPECT_TRUE(changedBy([&] {
+        std::filesystem::permissions(root / "input" / "event7", std::filesystem::perms::owner_read);
+    })) << "its permissions set";
+    EXPECT_TRUE(changedBy([&] { std::filesystem::remove(root / "input" / "event7"); })) << "a node gone";
+    EXPECT_TRUE(changedBy([&] { touch(root / "hidraw3"); })) << "a raw HID node";
+    EXPECT_FALSE(changedBy([&] { touch(root / "tty9"); })) << "another device";
+    EXPECT_EQ(joystick.MsUntilDeviceScan(), 0);
+
+    std::filesystem::remove_all(root / "input");
+    EXPECT_TRUE(changedBy([&] { std::filesystem::create_directory(root / "input"); }));
+    EXPECT_TRUE(changedBy([&] { touch(root / "input" / "event8"); })) << "the new input folder is watched";
 }
 
 } // namespace

@@ -105,7 +105,7 @@ TEST_F(StickFromTheStart, NothingMovesWhileTheGameWindowIsInactive)
 }
 
 // Plugged in while a level runs, pulled out while held.
-TEST_F(StickTickTest, APluggedInStickSteersWithinASecondAndStopsTheBlockWhenPulledOut)
+TEST_F(StickTickTest, APluggedInStickSteersFromTheNextInputStepAndStopsTheBlockWhenPulledOut)
 {
     Stage("KOCKA");
     PlaceBlock('A' - 64, 7, 1);
@@ -113,9 +113,9 @@ TEST_F(StickTickTest, APluggedInStickSteersWithinASecondAndStopsTheBlockWhenPull
     VirtualStick stick;
     ASSERT_TRUE(stick.Attached());
     stick.X(1);
-    now += 1000;
+    frmMain->DXInput->Joystick().DevicesChanged();   // what its device node does
     InputTicks();
-    EXPECT_EQ(misc::FallingBlock.Column, 8) << "taken at the next device scan";
+    EXPECT_EQ(misc::FallingBlock.Column, 8) << "taken at the next input step";
     now += 80;
     InputTicks();
     EXPECT_EQ(misc::FallingBlock.Column, 9);

@@ -195,8 +195,8 @@ TEST_F(TickScheduleTest, PassingOverQuietTicksPlaysTheSameGameAsATickEvery40Ms)
 
 // After a tick, the timer next calls the first tick that may change something; the ticks before
 // it pass. Tick 5 is called as if the fall step had been made at tick 4 (455 ms a row: tick 16
-// is the first past it); tick 5 reads no input, so ticks 6, 8, ... read it. The stick's scan
-// for devices plugged in was made at tick 2, and its clock stands still unless a case moves it.
+// is the first past it); tick 5 reads no input, so ticks 6, 8, ... read it. No stick is looked
+// for until the device folders change; the stick's clock stands still unless a case moves it.
 TEST_F(TickScheduleTest, TheNextCallIsTheFirstTickThatMayChangeSomething)
 {
     const struct {
@@ -209,7 +209,15 @@ TEST_F(TickScheduleTest, TheNextCallIsTheFirstTickThatMayChangeSomething)
         {"a key the game does not read", [this] { Hold(Qt::Key_K); }, 16},
         {"the fall speed not the level's own yet", [] { misc::BaseInterval = 300; }, 6},
         {"the frame rate shown", [] { frmMain->mFPS->Click(); }, 6},
-        {"the scan for sticks due in 300 ms: the input step after it", [this] { stickMs_ += 700; }, 14},
+        {"the device folders changed: the next input step", [this] { frmMain->DXInput->Joystick().DevicesChanged(); }, 6},
+        {"a scan for sticks due in 300 ms: the input step after it",
+         [this] {
+             dx::TJoystick& stick = frmMain->DXInput->Joystick();
+             stick.DevicesChanged();
+             stick.Update();   // the first scan after the change; the next follows in a second
+             stickMs_ += 700;
+         },
+         14},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
