@@ -250,26 +250,43 @@ void TVrMatrix::UpdateTimer()
 }
 
 // Paints from the present state, whatever part Qt asks for: after a step that is only the cell
-// that came in.
+// that came in, and only that cell is rendered.
 void TVrMatrix::paintEvent(QPaintEvent* event)
 {
-    RenderStrip();
     const QRect part = event->rect();
+    RenderCells(part);
     QPainter painter(this);
     painter.drawImage(part.topLeft(), image_, part);
 }
 
-void TVrMatrix::RenderStrip()
+// Each cell that `part` touches, with the gap after it, is blacked out and its dots set.
+void TVrMatrix::RenderCells(const QRect& part)
 {
-    if (image_.size() != size())
+    if (image_.size() != size()) {
         image_ = QImage(size(), QImage::Format_RGB32);
-    image_.fill(Qt::black);
+        image_.fill(Qt::black);
+    }
     FillVisibleCells(next_);
-    for (size_t c = 0; c < next_.size(); ++c)
-        RenderCell(static_cast<int>(c) * CellPitch, next_[c]);
+    const QRect onImage = part & image_.rect();
+    if (onImage.isEmpty() || next_.empty())
+        return;
+    const int first = onImage.left() / CellPitch;
+    const int last = std::min(static_cast<int>(next_.size()) - 1, onImage.right() / CellPitch);
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const QRgb black = qRgb(0, 0, 0);
+    for (int c = first; c <= last; ++c) {
+        const int x = c * CellPitch;
+        const int right = std::min(x + CellPitch, image_.width());
+        for (int y = 0; y < image_.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+            std::fill(line + x, line + right, black);
+        }
+        RenderCell(bits, stride, x, next_[static_cast<size_t>(c)]);
+    }
 }
 
-void TVrMatrix::RenderCell(int x, const Cell& cell)
+void TVrMatrix::RenderCell(uchar* bits, qsizetype stride, int x, const Cell& cell)
 {
     const Glyph glyph = Font5x7(cell.ch);
     const QRgb lit = cell.color.rgb();
@@ -277,15 +294,15 @@ void TVrMatrix::RenderCell(int x, const Cell& cell)
     for (int row = 0; row < 7; ++row) {
         for (int col = 0; col < 5; ++col) {
             const bool on = (glyph[static_cast<size_t>(row)] >> (4 - col)) & 1;
-            FillDot(x + col * DotPitch, row * DotPitch, on ? lit : unlit);
+            FillDot(bits, stride, x + col * DotPitch, row * DotPitch, on ? lit : unlit);
         }
     }
 }
 
-void TVrMatrix::FillDot(int x, int y, QRgb colour)
+void TVrMatrix::FillDot(uchar* bits, qsizetype stride, int x, int y, QRgb colour)
 {
     for (int dy = y; dy < y + DotSize && dy < image_.height(); ++dy) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(dy));
+        auto* line = reinterpret_cast<QRgb*>(bits + dy * stride);
         for (int dx = x; dx < x + DotSize && dx < image_.width(); ++dx)
             line[dx] = colour;
     }

@@ -74,9 +74,9 @@ private:
     void FillVisibleCells(std::vector<Cell>& cells) const;
     void ShowChangedCells();
     void ShowAllCells();
-    void RenderStrip();
-    void RenderCell(int x, const Cell& cell);
-    void FillDot(int x, int y, QRgb colour);
+    void RenderCells(const QRect& part);
+    void RenderCell(uchar* bits, qsizetype stride, int x, const Cell& cell);
+    void FillDot(uchar* bits, qsizetype stride, int x, int y, QRgb colour);
 
     std::string text_;
     std::vector<Char> chars_;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -95,6 +96,29 @@ TEST(LedStripPaint, AStepRepaintsOnlyWhenACellChanges)
             QTest::qWait(30);
             const bool changed = before != strip.VisibleCells();
             EXPECT_EQ(counter.paints - paints, changed ? 1 : 0) << '"' << text << "\" step " << i;
+        }
+    }
+}
+
+// A step paints only the cell that comes in, over the pixels moved along: what the window
+// shows after many steps, text changes and a pass's end is still every dot where it belongs.
+TEST(LedStripPaint, TheWindowShowsTheDotsAfterStepsThatPaintOnlyTheCellComingIn)
+{
+    vr::TVrMatrix strip;
+    strip.SetTimeInterval(1000000);
+    strip.SetLeds(6);
+    strip.SetPaletteLow(QColor(40, 60, 0));
+    strip.SetAutoScroll(true);
+    strip.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+    for (const std::string text : {"%9AHOJ %CSVETE", "0123 %2X", ""}) {
+        strip.SetText(text);
+        for (int i = 0; i < 13; ++i) {
+            strip.Step();
+            QTest::qWait(5);
+            SCOPED_TRACE(testing::Message() << '"' << text << "\" step " << i);
+            const QImage shown = strip.screen()->grabWindow(strip.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(shown.copy(strip.rect()), PaintedByRectangles(strip));
         }
     }
 }
