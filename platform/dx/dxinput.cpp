@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <algorithm>
 #include <limits>
 
 namespace dx {
@@ -77,8 +78,14 @@ void TDXInput::TrackKey(const QEvent& event)
     if (vk == 0)
         return;
     const bool changed = event.type() == QEvent::KeyRelease ? held_.erase(vk) != 0 : held_.insert(vk).second;
-    if (changed)
+    if (changed && Steers(vk))
         emit Changed();
+}
+
+bool TDXInput::Steers(int vk)
+{
+    const auto among = [vk](std::span<const int> keys) { return std::find(keys.begin(), keys.end(), vk) != keys.end(); };
+    return among(kDownKeys) || among(kLeftKeys) || among(kRightKeys);
 }
 
 void TDXInput::Poll()

@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard and joystick input: the keys held, keyed by Windows virtual-key codes, and the first
 // joystick's directions. Poll() copies the state; nothing is read while the main window is not
-// the active window. Changed() says when what the next poll finds may have changed.
+// the active window. Changed() says when what the next poll finds for the game may have changed.
 #include <QObject>
 #include <cstdint>
 #include <bitset>
@@ -46,8 +46,8 @@ public:
     TJoystick& Joystick() { return *joystick_; }
 
 signals:
-    // A key was pressed or released, the main window's activity changed, or the devices that
-    // a joystick comes through did.
+    // A key that sets a state the game reads (down, left, right) was pressed or released, the
+    // main window's activity changed, or the devices that a joystick comes through did.
     void Changed();
 
 protected:
@@ -56,6 +56,8 @@ protected:
 private:
     void TrackKey(const QEvent& event);
     bool AnyHeld(std::span<const int> keys) const;
+    // Whether the key sets one of the states the game reads.
+    static bool Steers(int vk);
     bool SteeringKeyHeld() const;
     void ReadKeyboard();
     void ReadJoystick();

@@ -364,34 +364,38 @@ TEST(JoystickDeviceFolders, NodesOfTheInputFolderAndRawHidNodesAreChanges)
 
 namespace {
 
-// Changed() comes once per key that goes down or up, the shortcut's key included, and not for
-// auto-repeat; a poll can read something at once only while a steering key is held, and never
-// while the main window is not active.
+// Changed() comes once per steering key that goes down or up, the shortcut's key included, and
+// not for auto-repeat nor for keys that set no state the game reads; a poll can read something
+// at once only while a steering key is held, and never while the main window is not active.
 TEST_F(KeyboardInput, SaysWhenWhatAPollFindsMayChange)
 {
     if (VirtualStick::RealOnePluggedIn())
         GTEST_SKIP() << "a real joystick is plugged in: every poll reads it";
     input.Joystick().SetClockForTests([] { return 5000u; });
-    Polled();   // the scan for sticks is made: the next is a second away
+    Polled();   // the first scan for sticks is made
     int changes = 0;
     QObject::connect(&input, &dx::TDXInput::Changed, [&] { ++changes; });
     Press(Qt::Key_K);
-    EXPECT_EQ(changes, 1);
-    EXPECT_GT(input.MsUntilPollReads(), 0) << "up is read by nothing";
+    Press(Qt::Key_Space);
+    EXPECT_EQ(changes, 0) << "up and a key of no state: nothing the game reads";
+    EXPECT_GT(input.MsUntilPollReads(), 0);
     Press(Qt::Key_Left);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), true);
     QCoreApplication::sendEvent(main.windowHandle(), &repeat);
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes, 1);
     EXPECT_EQ(input.MsUntilPollReads(), 0);
     Release(Qt::Key_Left);
     Release(Qt::Key_K);
+    Release(Qt::Key_Space);
+    EXPECT_EQ(changes, 2);
+    EXPECT_GT(input.MsUntilPollReads(), 0);
     Press(Qt::Key_L);   // the shortcut's key
-    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(changes, 3);
     EXPECT_EQ(input.MsUntilPollReads(), 0);
 
     QWidget other;
     Activate(other);
-    EXPECT_GE(changes, 6) << "the main window's activity";
+    EXPECT_GE(changes, 4) << "the main window's activity";
     EXPECT_EQ(input.MsUntilPollReads(), std::numeric_limits<int64_t>::max());
 }
 

@@ -131,12 +131,13 @@ protected:
         std::vector<QString> windows;
     };
 
-    // The script: key holds, a throw into each side bin, a fast drop, a tap too short to be
-    // read, the frame rate shown for a while, a level lost for want of blocks and one won by
+    // The script: key holds (one of a key the game does not read), a throw into each side bin,
+    // a fast drop, a tap too short to be read, the frame rate shown for a while, a level lost for want of blocks and one won by
     // the hidden command, over eleven seconds.
     Play PlayScript(bool passing)
     {
         const std::map<int, std::vector<Event>> script = {
+            {20, {{Act::Hold, Qt::Key_K}}},      {30, {{Act::Release, Qt::Key_K}}},
             {40, {{Act::Hold, Qt::Key_Right}}},  {58, {{Act::Release, Qt::Key_Right}}},
             {62, {{Act::Hold, Qt::Key_Down}}},   {84, {{Act::Release, Qt::Key_Down}}},
             {90, {{Act::Tap, Qt::Key_Left}}},    {95, {{Act::Hold, Qt::Key_H}}},
