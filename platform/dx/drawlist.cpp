@@ -78,10 +78,17 @@ bool DrawList::SameStep(const DrawStep& now, const DrawStep& shown) const
     if (now.key.kind == DrawStep::Kind::Picture && now.key.stamp == 0)
         return false;
     return now.key.kind != DrawStep::Kind::Text
-           || TextOf(now) == std::string_view(shownText_).substr(shown.textBegin, shown.textLength);
+           || TextOf(now) == ShownTextOf(shown);
 }
 
-void DrawList::Changes(DisjointRects& out) const
+std::string_view DrawList::ShownTextOf(const DrawStep& step) const
+{
+    return std::string_view(shownText_).substr(step.textBegin, step.textLength);
+}
+
+// Text that stands on something opaque of its frame is drawn anew over that, so where its
+// glyphs did not change its pixels stay as they are.
+void DrawList::Changes(DisjointRects& out, TextChange* text) const
 {
     out.Clear();
     const size_t count = std::max(steps_.size(), shownSteps_.size());
@@ -91,6 +98,11 @@ void DrawList::Changes(DisjointRects& out) const
         if (now && shown && SameStep(*now, *shown)) {
             if (now->redrawnAlways)
                 out.Add(now->bounds);
+            continue;
+        }
+        if (text && now && shown && now->key.kind == DrawStep::Kind::Text && !now->redrawnAlways
+            && now->key == shown->key && now->bounds == shown->bounds) {
+            out.Add(text->ChangedPart(*now, TextOf(*now), ShownTextOf(*shown)));
             continue;
         }
         if (now)

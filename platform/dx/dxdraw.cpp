@@ -123,6 +123,41 @@ void SurfaceCanvas::Render(const DrawStep& step, std::string_view text, const QR
     }
 }
 
+QRect SurfaceCanvas::ChangedPart(const DrawStep& step, std::string_view now, std::string_view shown)
+{
+    const DrawStep::Key& key = step.key;
+    const int fontId = static_cast<int>(key.stamp);
+    size_t begin = 0;
+    int penX = key.x;
+    while (begin < now.size() && begin < shown.size() && now[begin] == shown[begin])
+        penX += GlyphOf(fontId, key.color, static_cast<uint8_t>(now[begin++])).advance;
+    size_t nowEnd = now.size();
+    size_t shownEnd = shown.size();
+    while (nowEnd > begin && shownEnd > begin && now[nowEnd - 1] == shown[shownEnd - 1])
+        --nowEnd, --shownEnd;
+    QRect part;
+    const int nowPen = JoinGlyphs(step, now, begin, nowEnd, penX, part);
+    const int shownPen = JoinGlyphs(step, shown, begin, shownEnd, penX, part);
+    if (nowPen != shownPen) {   // the end moved
+        JoinGlyphs(step, now, nowEnd, now.size(), nowPen, part);
+        JoinGlyphs(step, shown, shownEnd, shown.size(), shownPen, part);
+    }
+    if (part.isEmpty())
+        return {};
+    return Meet(QRect(part.left(), step.bounds.top(), part.width(), step.bounds.height()), step.bounds);
+}
+
+int SurfaceCanvas::JoinGlyphs(const DrawStep& step, std::string_view text, size_t from, size_t to, int penX,
+                              QRect& part)
+{
+    for (size_t i = from; i < to; ++i) {
+        const Glyph& glyph = GlyphOf(static_cast<int>(step.key.stamp), step.key.color, static_cast<uint8_t>(text[i]));
+        part |= QRect(QPoint(penX + glyph.left, step.bounds.top()), QSize(glyph.strip.width(), 1));
+        penX += glyph.advance;
+    }
+    return penX;
+}
+
 const SurfaceCanvas::Glyph& SurfaceCanvas::GlyphOf(int fontId, QRgb rgb, uint8_t byte)
 {
     if (row_.fontId != fontId || row_.rgb != rgb) {
@@ -376,7 +411,7 @@ void TDXDraw::Flip()
         RenderAllSteps();
         CopyChangedBands(kWhole);
     } else {
-        steps_.Changes(changes_);
+        steps_.Changes(changes_, &canvas_);
         for (const QRect& place : changes_) {
             for (const DrawStep& step : steps_.Steps())
                 if (Overlap(step.bounds, place))

@@ -24,7 +24,7 @@ class TDXDraw;
 
 // The text canvas of the back surface: font, colour, style and a clear brush; TextOut draws
 // the text with its top left corner at (x, y).
-class SurfaceCanvas {
+class SurfaceCanvas : private TextChange {
 public:
     void SetFont(const QString& family, int pointSize, bool bold);
     void SetColor(QColor color);
@@ -61,6 +61,12 @@ private:
     Glyph RenderGlyph(int fontId, QRgb rgb, uint8_t byte) const;
     // Puts a recorded text step on the surface, leaving every pixel outside `clip` as it is.
     void Render(const DrawStep& step, std::string_view text, const QRect& clip);
+    // The glyphs from the first byte that differs to the end, less an end that stands where it
+    // stood; with their brush cells, which the glyphs' strips hold.
+    QRect ChangedPart(const DrawStep& step, std::string_view now, std::string_view shown) override;
+    // Where the glyphs of text[from, to) set from `penX` on may draw, joined to `part`; returns
+    // the pen after them.
+    int JoinGlyphs(const DrawStep& step, std::string_view text, size_t from, size_t to, int penX, QRect& part);
     void Blend(const Glyph& glyph, int x, int y, const QRect& clip);
     void FillCell(int x, int y, int width, int height, const QRect& clip);
 
