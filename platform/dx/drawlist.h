@@ -12,8 +12,10 @@
 #include <QRgb>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace dx {
@@ -54,8 +56,11 @@ struct DrawStep {
         QRgb color = 0;                 // Fill, Text
         Kind kind = Kind::Fill;
         bool clearBrush = true;         // Text
-        bool operator==(const Key&) const = default;
+        uint16_t unused = 0;            // no padding: equal keys are equal bytes
+        // Byte for byte, which the frame's comparison does for every step.
+        bool operator==(const Key& other) const { return std::memcmp(this, &other, sizeof(Key)) == 0; }
     };
+    static_assert(std::has_unique_object_representations_v<Key>);
 
     Key key;
     QRect bounds;                 // the pixels it may change, on the surface; never empty
