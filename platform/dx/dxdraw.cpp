@@ -297,6 +297,7 @@ TDXDraw::TDXDraw(QWidget* parent)
     back_.fill(Qt::black);
     front_.fill(Qt::black);
     bands_.reserve(kHeight / 2 + 1);
+    storeRects_.reserve(kHeight / 2 + 1);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::BlankCursor);
@@ -496,6 +497,39 @@ void TDXDraw::Repaint()
     ++repaintingFlips_;
 }
 
+namespace {
+
+// Rectangles that do not overlap as a region. Put in order of their rows, with one that
+// continues the one above it at the same width joined to it, they are in the region's own form
+// when no two share a row, and are handed over at once; otherwise they are joined one by one.
+void SetRegion(QRegion& region, std::vector<QRect>& rects)
+{
+    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    size_t kept = 0;
+    bool ownForm = true;
+    for (const QRect rect : rects) {
+        if (kept > 0) {
+            QRect& above = rects[kept - 1];
+            if (rect.top() == above.bottom() + 1 && rect.left() == above.left() && rect.right() == above.right()) {
+                above.setBottom(rect.bottom());
+                continue;
+            }
+            ownForm = ownForm && rect.top() > above.bottom();
+        }
+        rects[kept++] = rect;
+    }
+    rects.resize(kept);
+    if (ownForm) {
+        region.setRects(rects.data(), static_cast<int>(kept));
+        return;
+    }
+    region = QRegion();
+    for (const QRect& rect : rects)
+        region += rect;
+}
+
+} // namespace
+
 // Unscaled, the changed bands are copied straight into the window's backing store and flushed
 // from there: the pixels a paint event would put there, without the paint machinery around it.
 // Whatever that cannot take (a scaled surface, a window not shown, a store of another pixel
@@ -519,11 +553,15 @@ bool TDXDraw::PresentOnStore(const Placement& place)
         return false;
     const QPoint origin = mapTo(top, place.offset.toPoint());
     const QRect onStore(QPoint(), target.size());
-    storeRegion_ = QRegion();
-    for (const QRect& band : bands_)
-        storeRegion_ += Meet(band.translated(origin), onStore);
-    if (storeRegion_.isEmpty())
+    storeRects_.clear();
+    for (const QRect& band : bands_) {
+        const QRect rect = Meet(band.translated(origin), onStore);
+        if (!rect.isEmpty())
+            storeRects_.push_back(rect);
+    }
+    if (storeRects_.empty())
         return true;
+    SetRegion(storeRegion_, storeRects_);
     store->beginPaint(storeRegion_);
     const qsizetype stride = front_.bytesPerLine();
     const qsizetype targetStride = target.bytesPerLine();

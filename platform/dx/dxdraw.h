@@ -149,6 +149,7 @@ private:
     mutable bool lastFlipStale_ = false;
     int repaintingFlips_ = 0;
     QRegion storeRegion_;   // the last flip's bands in the window's backing store
+    std::vector<QRect> storeRects_;   // the same, as they are put together
 };
 
 } // namespace dx
