@@ -112,7 +112,7 @@ private:
 };
 
 // The prepared data, when it still fits the item as it is now.
-inline const PictureList::PreparedItem* PictureList::PreparedFor(int index, const PictureItem& item) const
+Q_ALWAYS_INLINE const PictureList::PreparedItem* PictureList::PreparedFor(int index, const PictureItem& item) const
 {
     if (static_cast<std::size_t>(index) >= prepared_.size())
         return nullptr;
@@ -126,7 +126,7 @@ inline const PictureList::PreparedItem* PictureList::PreparedFor(int index, cons
     return &p;
 }
 
-inline PictureList::DrawPlace PictureList::PlaceOf(int index, int x, int y, int pattern, const QRect& area) const
+Q_ALWAYS_INLINE PictureList::DrawPlace PictureList::PlaceOf(int index, int x, int y, int pattern, const QRect& area) const
 {
     if (index < 0 || index >= Count())
         RaiseIndexError(index);
