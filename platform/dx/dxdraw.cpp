@@ -45,6 +45,22 @@ inline QRgb Scale255(QRgb pixel, uint32_t factor)
 // An opaque brush is the canvas's default white.
 const QRgb kOpaqueBrush = qRgb(255, 255, 255);
 
+// `into` |= `rect`, inline where neither is turned inside out.
+void Unite(QRect& into, const QRect& rect)
+{
+    if (rect.isNull())
+        return;
+    if (into.isNull()) {
+        into = rect;
+        return;
+    }
+    if (rect.width() < 0 || rect.height() < 0 || into.width() < 0 || into.height() < 0) {
+        into |= rect;
+        return;
+    }
+    into = Join(into, rect);
+}
+
 } // namespace
 
 void SurfaceCanvas::SetFont(const QString& family, int pointSize, bool bold)
@@ -92,8 +108,8 @@ void SurfaceCanvas::TextOut(int x, int y, const std::string& cp1250Text)
     for (const char c : cp1250Text) {
         const Glyph& glyph = GlyphOf(fontId_, rgb, static_cast<uint8_t>(c));
         if (!clear_)
-            bounds |= QRect(penX, y, glyph.advance, height);
-        bounds |= QRect(QPoint(penX + glyph.left, y), glyph.strip.size());
+            Unite(bounds, QRect(penX, y, glyph.advance, height));
+        Unite(bounds, QRect(QPoint(penX + glyph.left, y), glyph.size));
         penX += glyph.advance;
     }
     DrawStep step;
@@ -152,7 +168,7 @@ int SurfaceCanvas::JoinGlyphs(const DrawStep& step, std::string_view text, size_
 {
     for (size_t i = from; i < to; ++i) {
         const Glyph& glyph = GlyphOf(static_cast<int>(step.key.stamp), step.key.color, static_cast<uint8_t>(text[i]));
-        part |= QRect(QPoint(penX + glyph.left, step.bounds.top()), QSize(glyph.strip.width(), 1));
+        Unite(part, QRect(QPoint(penX + glyph.left, step.bounds.top()), QSize(glyph.size.width(), 1)));
         penX += glyph.advance;
     }
     return penX;
@@ -188,6 +204,7 @@ SurfaceCanvas::Glyph SurfaceCanvas::RenderGlyph(int fontId, QRgb rgb, uint8_t by
     const int right = std::max(glyph.advance, ink.right() + 1);
     glyph.strip = QImage(std::max(1, right - glyph.left), std::max(1, metrics.height()),
                          QImage::Format_ARGB32_Premultiplied);
+    glyph.size = glyph.strip.size();
     glyph.strip.fill(Qt::transparent);
     QPainter painter(&glyph.strip);
     painter.setFont(font);
@@ -220,9 +237,9 @@ void SurfaceCanvas::Blend(const Glyph& glyph, int x, int y, const QRect& clip)
 {
     const QImage& strip = glyph.strip;
     const int x0 = std::max(0, clip.left() - x);
-    const int x1 = std::min(strip.width(), clip.right() + 1 - x);
+    const int x1 = std::min(glyph.size.width(), clip.right() + 1 - x);
     const int y0 = std::max(0, clip.top() - y);
-    const int y1 = std::min(strip.height(), clip.bottom() + 1 - y);
+    const int y1 = std::min(glyph.size.height(), clip.bottom() + 1 - y);
     if (x0 >= x1 || y0 >= y1)
         return;
     const uchar* stripBits = strip.constBits();

@@ -48,6 +48,7 @@ private:
     // blending, so the tick's numbers cost no text layout and no allocation.
     struct Glyph {
         QImage strip;
+        QSize size;         // of the strip, kept at hand for the tick
         int left = 0;       // of the strip, relative to the pen position
         int advance = 0;
         // The strip's inked pixels, row by row, so that blending skips the clear ones.
