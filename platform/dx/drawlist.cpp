@@ -70,7 +70,7 @@ std::string_view DrawList::TextOf(const DrawStep& step) const
     return std::string_view(text_).substr(step.textBegin, step.textLength);
 }
 
-bool DrawList::SameStep(const DrawStep& now, const DrawStep& shown) const
+inline bool DrawList::SameStep(const DrawStep& now, const DrawStep& shown) const
 {
     if (!(now.key == shown.key) || now.bounds != shown.bounds)
         return false;
@@ -78,26 +78,40 @@ bool DrawList::SameStep(const DrawStep& now, const DrawStep& shown) const
     if (now.key.kind == DrawStep::Kind::Picture && now.key.stamp == 0)
         return false;
     return now.key.kind != DrawStep::Kind::Text
-           || TextOf(now) == std::string_view(shownText_).substr(shown.textBegin, shown.textLength);
+           || TextOf(now) == ShownTextOf(shown);
 }
 
-void DrawList::Changes(DisjointRects& out) const
+std::string_view DrawList::ShownTextOf(const DrawStep& step) const
+{
+    return std::string_view(shownText_).substr(step.textBegin, step.textLength);
+}
+
+// Text that stands on something opaque of its frame is drawn anew over that, so where its
+// glyphs did not change its pixels stay as they are.
+void DrawList::Changes(DisjointRects& out, TextChange* text) const
 {
     out.Clear();
-    const size_t count = std::max(steps_.size(), shownSteps_.size());
-    for (size_t i = 0; i < count; ++i) {
-        const DrawStep* now = i < steps_.size() ? &steps_[i] : nullptr;
-        const DrawStep* shown = i < shownSteps_.size() ? &shownSteps_[i] : nullptr;
-        if (now && shown && SameStep(*now, *shown)) {
-            if (now->redrawnAlways)
-                out.Add(now->bounds);
+    const size_t common = std::min(steps_.size(), shownSteps_.size());
+    for (size_t i = 0; i < common; ++i) {
+        const DrawStep& now = steps_[i];
+        const DrawStep& shown = shownSteps_[i];
+        if (SameStep(now, shown)) {
+            if (now.redrawnAlways)
+                out.Add(now.bounds);
             continue;
         }
-        if (now)
-            out.Add(now->bounds);
-        if (shown)
-            out.Add(shown->bounds);
+        if (text && now.key.kind == DrawStep::Kind::Text && !now.redrawnAlways && now.key == shown.key
+            && now.bounds == shown.bounds) {
+            out.Add(text->ChangedPart(now, TextOf(now), ShownTextOf(shown)));
+            continue;
+        }
+        out.Add(now.bounds);
+        out.Add(shown.bounds);
     }
+    for (size_t i = common; i < steps_.size(); ++i)
+        out.Add(steps_[i].bounds);
+    for (size_t i = common; i < shownSteps_.size(); ++i)
+        out.Add(shownSteps_[i].bounds);
 }
 
 void DrawList::Shown()

@@ -12,8 +12,10 @@
 #include <QRgb>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace dx {
@@ -54,8 +56,11 @@ struct DrawStep {
         QRgb color = 0;                 // Fill, Text
         Kind kind = Kind::Fill;
         bool clearBrush = true;         // Text
-        bool operator==(const Key&) const = default;
+        uint16_t unused = 0;            // no padding: equal keys are equal bytes
+        // Byte for byte, which the frame's comparison does for every step.
+        bool operator==(const Key& other) const { return std::memcmp(this, &other, sizeof(Key)) == 0; }
     };
+    static_assert(std::has_unique_object_representations_v<Key>);
 
     Key key;
     QRect bounds;                 // the pixels it may change, on the surface; never empty
@@ -82,6 +87,16 @@ private:
     int count_ = 0;
 };
 
+// Where a text step drawn with other bytes, in the same place, font and colour, may change
+// pixels: whoever renders the glyphs knows their widths.
+class TextChange {
+public:
+    virtual QRect ChangedPart(const DrawStep& step, std::string_view now, std::string_view shown) = 0;
+
+protected:
+    ~TextChange() = default;
+};
+
 class DrawList {
 public:
     DrawList();
@@ -100,8 +115,9 @@ public:
     bool HasShown() const { return hasShown_ && !partial_; }
     // The places where this frame's drawing may differ from the shown frame's: the bounds of
     // every step that differs from the shown step at its place (or has none there), and of
-    // every step drawn always. Needs HasShown().
-    void Changes(DisjointRects& out) const;
+    // every step drawn always. Needs HasShown(). With `text`, a text step that differs from the
+    // shown one only in its bytes changes only the part that `text` gives.
+    void Changes(DisjointRects& out, TextChange* text = nullptr) const;
     // The frame being drawn is now the one shown; the next frame starts empty. A frame that was
     // partly drawn ahead leaves nothing to compare the next one with.
     void Shown();
@@ -114,6 +130,7 @@ public:
 
 private:
     bool SameStep(const DrawStep& now, const DrawStep& shown) const;
+    std::string_view ShownTextOf(const DrawStep& step) const;
 
     std::vector<DrawStep> steps_;
     std::string text_;

@@ -45,6 +45,22 @@ inline QRgb Scale255(QRgb pixel, uint32_t factor)
 // An opaque brush is the canvas's default white.
 const QRgb kOpaqueBrush = qRgb(255, 255, 255);
 
+// `into` |= `rect`, inline where neither is turned inside out.
+void Unite(QRect& into, const QRect& rect)
+{
+    if (rect.isNull())
+        return;
+    if (into.isNull()) {
+        into = rect;
+        return;
+    }
+    if (rect.width() < 0 || rect.height() < 0 || into.width() < 0 || into.height() < 0) {
+        into |= rect;
+        return;
+    }
+    into = Join(into, rect);
+}
+
 } // namespace
 
 void SurfaceCanvas::SetFont(const QString& family, int pointSize, bool bold)
@@ -92,8 +108,8 @@ void SurfaceCanvas::TextOut(int x, int y, const std::string& cp1250Text)
     for (const char c : cp1250Text) {
         const Glyph& glyph = GlyphOf(fontId_, rgb, static_cast<uint8_t>(c));
         if (!clear_)
-            bounds |= QRect(penX, y, glyph.advance, height);
-        bounds |= QRect(QPoint(penX + glyph.left, y), glyph.strip.size());
+            Unite(bounds, QRect(penX, y, glyph.advance, height));
+        Unite(bounds, QRect(QPoint(penX + glyph.left, y), glyph.size));
         penX += glyph.advance;
     }
     DrawStep step;
@@ -121,6 +137,41 @@ void SurfaceCanvas::Render(const DrawStep& step, std::string_view text, const QR
         Blend(glyph, penX + glyph.left, key.y, clip);
         penX += glyph.advance;
     }
+}
+
+QRect SurfaceCanvas::ChangedPart(const DrawStep& step, std::string_view now, std::string_view shown)
+{
+    const DrawStep::Key& key = step.key;
+    const int fontId = static_cast<int>(key.stamp);
+    size_t begin = 0;
+    int penX = key.x;
+    while (begin < now.size() && begin < shown.size() && now[begin] == shown[begin])
+        penX += GlyphOf(fontId, key.color, static_cast<uint8_t>(now[begin++])).advance;
+    size_t nowEnd = now.size();
+    size_t shownEnd = shown.size();
+    while (nowEnd > begin && shownEnd > begin && now[nowEnd - 1] == shown[shownEnd - 1])
+        --nowEnd, --shownEnd;
+    QRect part;
+    const int nowPen = JoinGlyphs(step, now, begin, nowEnd, penX, part);
+    const int shownPen = JoinGlyphs(step, shown, begin, shownEnd, penX, part);
+    if (nowPen != shownPen) {   // the end moved
+        JoinGlyphs(step, now, nowEnd, now.size(), nowPen, part);
+        JoinGlyphs(step, shown, shownEnd, shown.size(), shownPen, part);
+    }
+    if (part.isEmpty())
+        return {};
+    return Meet(QRect(part.left(), step.bounds.top(), part.width(), step.bounds.height()), step.bounds);
+}
+
+int SurfaceCanvas::JoinGlyphs(const DrawStep& step, std::string_view text, size_t from, size_t to, int penX,
+                              QRect& part)
+{
+    for (size_t i = from; i < to; ++i) {
+        const Glyph& glyph = GlyphOf(static_cast<int>(step.key.stamp), step.key.color, static_cast<uint8_t>(text[i]));
+        Unite(part, QRect(QPoint(penX + glyph.left, step.bounds.top()), QSize(glyph.size.width(), 1)));
+        penX += glyph.advance;
+    }
+    return penX;
 }
 
 const SurfaceCanvas::Glyph& SurfaceCanvas::GlyphOf(int fontId, QRgb rgb, uint8_t byte)
@@ -153,6 +204,7 @@ SurfaceCanvas::Glyph SurfaceCanvas::RenderGlyph(int fontId, QRgb rgb, uint8_t by
     const int right = std::max(glyph.advance, ink.right() + 1);
     glyph.strip = QImage(std::max(1, right - glyph.left), std::max(1, metrics.height()),
                          QImage::Format_ARGB32_Premultiplied);
+    glyph.size = glyph.strip.size();
     glyph.strip.fill(Qt::transparent);
     QPainter painter(&glyph.strip);
     painter.setFont(font);
@@ -185,9 +237,9 @@ void SurfaceCanvas::Blend(const Glyph& glyph, int x, int y, const QRect& clip)
 {
     const QImage& strip = glyph.strip;
     const int x0 = std::max(0, clip.left() - x);
-    const int x1 = std::min(strip.width(), clip.right() + 1 - x);
+    const int x1 = std::min(glyph.size.width(), clip.right() + 1 - x);
     const int y0 = std::max(0, clip.top() - y);
-    const int y1 = std::min(strip.height(), clip.bottom() + 1 - y);
+    const int y1 = std::min(glyph.size.height(), clip.bottom() + 1 - y);
     if (x0 >= x1 || y0 >= y1)
         return;
     const uchar* stripBits = strip.constBits();
@@ -262,6 +314,7 @@ TDXDraw::TDXDraw(QWidget* parent)
     back_.fill(Qt::black);
     front_.fill(Qt::black);
     bands_.reserve(kHeight / 2 + 1);
+    storeRects_.reserve(kHeight / 2 + 1);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::BlankCursor);
@@ -376,7 +429,7 @@ void TDXDraw::Flip()
         RenderAllSteps();
         CopyChangedBands(kWhole);
     } else {
-        steps_.Changes(changes_);
+        steps_.Changes(changes_, &canvas_);
         for (const QRect& place : changes_) {
             for (const DrawStep& step : steps_.Steps())
                 if (Overlap(step.bounds, place))
@@ -461,6 +514,39 @@ void TDXDraw::Repaint()
     ++repaintingFlips_;
 }
 
+namespace {
+
+// Rectangles that do not overlap as a region. Put in order of their rows, with one that
+// continues the one above it at the same width joined to it, they are in the region's own form
+// when no two share a row, and are handed over at once; otherwise they are joined one by one.
+void SetRegion(QRegion& region, std::vector<QRect>& rects)
+{
+    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    size_t kept = 0;
+    bool ownForm = true;
+    for (const QRect rect : rects) {
+        if (kept > 0) {
+            QRect& above = rects[kept - 1];
+            if (rect.top() == above.bottom() + 1 && rect.left() == above.left() && rect.right() == above.right()) {
+                above.setBottom(rect.bottom());
+                continue;
+            }
+            ownForm = ownForm && rect.top() > above.bottom();
+        }
+        rects[kept++] = rect;
+    }
+    rects.resize(kept);
+    if (ownForm) {
+        region.setRects(rects.data(), static_cast<int>(kept));
+        return;
+    }
+    region = QRegion();
+    for (const QRect& rect : rects)
+        region += rect;
+}
+
+} // namespace
+
 // Unscaled, the changed bands are copied straight into the window's backing store and flushed
 // from there: the pixels a paint event would put there, without the paint machinery around it.
 // Whatever that cannot take (a scaled surface, a window not shown, a store of another pixel
@@ -484,11 +570,15 @@ bool TDXDraw::PresentOnStore(const Placement& place)
         return false;
     const QPoint origin = mapTo(top, place.offset.toPoint());
     const QRect onStore(QPoint(), target.size());
-    storeRegion_ = QRegion();
-    for (const QRect& band : bands_)
-        storeRegion_ += Meet(band.translated(origin), onStore);
-    if (storeRegion_.isEmpty())
+    storeRects_.clear();
+    for (const QRect& band : bands_) {
+        const QRect rect = Meet(band.translated(origin), onStore);
+        if (!rect.isEmpty())
+            storeRects_.push_back(rect);
+    }
+    if (storeRects_.empty())
         return true;
+    SetRegion(storeRegion_, storeRects_);
     store->beginPaint(storeRegion_);
     const qsizetype stride = front_.bytesPerLine();
     const qsizetype targetStride = target.bytesPerLine();

@@ -24,7 +24,7 @@ class TDXDraw;
 
 // The text canvas of the back surface: font, colour, style and a clear brush; TextOut draws
 // the text with its top left corner at (x, y).
-class SurfaceCanvas {
+class SurfaceCanvas : private TextChange {
 public:
     void SetFont(const QString& family, int pointSize, bool bold);
     void SetColor(QColor color);
@@ -48,6 +48,7 @@ private:
     // blending, so the tick's numbers cost no text layout and no allocation.
     struct Glyph {
         QImage strip;
+        QSize size;         // of the strip, kept at hand for the tick
         int left = 0;       // of the strip, relative to the pen position
         int advance = 0;
         // The strip's inked pixels, row by row, so that blending skips the clear ones.
@@ -61,6 +62,12 @@ private:
     Glyph RenderGlyph(int fontId, QRgb rgb, uint8_t byte) const;
     // Puts a recorded text step on the surface, leaving every pixel outside `clip` as it is.
     void Render(const DrawStep& step, std::string_view text, const QRect& clip);
+    // The glyphs from the first byte that differs to the end, less an end that stands where it
+    // stood; with their brush cells, which the glyphs' strips hold.
+    QRect ChangedPart(const DrawStep& step, std::string_view now, std::string_view shown) override;
+    // Where the glyphs of text[from, to) set from `penX` on may draw, joined to `part`; returns
+    // the pen after them.
+    int JoinGlyphs(const DrawStep& step, std::string_view text, size_t from, size_t to, int penX, QRect& part);
     void Blend(const Glyph& glyph, int x, int y, const QRect& clip);
     void FillCell(int x, int y, int width, int height, const QRect& clip);
 
@@ -143,6 +150,7 @@ private:
     mutable bool lastFlipStale_ = false;
     int repaintingFlips_ = 0;
     QRegion storeRegion_;   // the last flip's bands in the window's backing store
+    std::vector<QRect> storeRects_;   // the same, as they are put together
 };
 
 } // namespace dx

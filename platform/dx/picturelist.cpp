@@ -288,6 +288,11 @@ const PictureItem& PictureList::Items(int index) const
     return items_[static_cast<std::size_t>(index)];
 }
 
+void PictureList::RaiseIndexError(int index)
+{
+    rtl::RaiseListIndexError(index);
+}
+
 PictureItem& PictureList::Items(int index)
 {
     if (index < 0 || index >= Count())
@@ -346,7 +351,7 @@ PictureList::PreparedItem PictureList::PrepareItem(PictureItem& item)
 // A pattern is opaque when each of its rows lies inside one run of the picture's row.
 void PictureList::MarkOpaquePatterns(const PictureItem& item, PreparedItem& prepared)
 {
-    prepared.PatternOpaque.assign(static_cast<std::size_t>(prepared.Patterns), false);
+    prepared.PatternOpaque.assign(static_cast<std::size_t>(prepared.Patterns), 0);
     for (int p = 0; p < prepared.Patterns; ++p) {
         const QRect r = item.PatternRect(p);
         bool opaque = true;
@@ -367,22 +372,6 @@ void PictureList::Prepare()
     prepared_.reserve(items_.size());
     for (PictureItem& item : items_)
         prepared_.push_back(PrepareItem(item));
-}
-
-// The prepared data, when it still fits the item as it is now.
-const PictureList::PreparedItem* PictureList::PreparedFor(int index, const PictureItem& item) const
-{
-    if (static_cast<std::size_t>(index) >= prepared_.size())
-        return nullptr;
-    const PreparedItem& p = prepared_[static_cast<std::size_t>(index)];
-    const std::array<int, 4> settings = SettingsOf(item);
-    const bool sameSettings = std::equal(settings.begin(), settings.end(), p.Settings.begin());
-    if (p.PictureKey != item.Picture.cacheKey() || !sameSettings
-        || item.Picture.format() != QImage::Format_RGB32)
-        return nullptr;
-    if (item.Transparent != p.Transparent || item.TransparentColor != p.TransparentColor)
-        return nullptr;
-    return &p;
 }
 
 namespace {
@@ -481,20 +470,16 @@ bool PictureList::IsOpaque(int index, int pattern) const
     return !prepared->Keyed || prepared->PatternOpaque[static_cast<std::size_t>(pattern)];
 }
 
-PictureList::DrawPlace PictureList::PlaceOf(int index, int x, int y, int pattern, const QRect& area) const
+// The item as it is now, for one changed by hand since Prepare: never opaque, as its pixels
+// are not looked at.
+PictureList::DrawPlace PictureList::PlaceOfUnprepared(const PictureItem& item, int x, int y, int pattern,
+                                                      const QRect& area)
 {
-    const PictureItem& item = Items(index);
-    const PreparedItem* prepared = PreparedFor(index, item);
-    QRect source;   // only its size counts
-    if (!prepared)
-        source = item.Picture.isNull() ? QRect() : item.PatternRect(pattern);
-    else if (pattern >= 0 && pattern < prepared->Patterns)
-        source = QRect(QPoint(0, 0), prepared->Pattern);
+    const QRect source = item.Picture.isNull() ? QRect() : item.PatternRect(pattern);   // only its size counts
     const std::optional<Clip> clip = ClipToArea(source, x, y, area);
     if (!clip)
         return {};
-    const bool opaque = prepared && (!prepared->Keyed || prepared->PatternOpaque[static_cast<std::size_t>(pattern)]);
-    return {QRect(clip->DstX, clip->DstY, clip->Width, clip->Height), opaque, prepared ? prepared->Preparation : 0};
+    return {QRect(clip->DstX, clip->DstY, clip->Width, clip->Height), false, 0};
 }
 
 void PictureList::DrawWithin(QImage& surface, int index, int x, int y, int pattern,

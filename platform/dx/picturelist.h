@@ -3,7 +3,9 @@
 // drawn onto a 400 x 300 surface with their colour key.
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +61,7 @@ public:
         bool Opaque = false;
         uint64_t Preparation = 0;
     };
+    // Inline: the tick asks it for every tile of the frame.
     DrawPlace PlaceOf(int index, int x, int y, int pattern, const QRect& area) const;
 
     // Prepares the items for drawing (the colour-key masks). Load does it; call again after
@@ -93,11 +96,13 @@ private:
         std::vector<uint32_t> RowStart;    // height + 1 indices into Runs
         std::vector<OpaqueRun> Runs;
         // Patterns without a pixel of the key colour: drawn row by row as whole copies.
-        std::vector<bool> PatternOpaque;
+        std::vector<uint8_t> PatternOpaque;
     };
     static void MarkOpaquePatterns(const PictureItem& item, PreparedItem& prepared);
     static PreparedItem PrepareItem(PictureItem& item);
     const PreparedItem* PreparedFor(int index, const PictureItem& item) const;
+    [[noreturn]] static void RaiseIndexError(int index);
+    static DrawPlace PlaceOfUnprepared(const PictureItem& item, int x, int y, int pattern, const QRect& area);
     static void DrawUnprepared(QImage& surface, const PictureItem& item, int x, int y, int pattern,
                                const QRect& area);
 
@@ -105,5 +110,43 @@ private:
     std::vector<PreparedItem> prepared_;
     std::vector<uint8_t> colorTable_;
 };
+
+// The prepared data, when it still fits the item as it is now.
+Q_ALWAYS_INLINE const PictureList::PreparedItem* PictureList::PreparedFor(int index, const PictureItem& item) const
+{
+    if (static_cast<std::size_t>(index) >= prepared_.size())
+        return nullptr;
+    const PreparedItem& p = prepared_[static_cast<std::size_t>(index)];
+    const bool sameSettings = item.PatternWidth == p.Settings[0] && item.PatternHeight == p.Settings[1]
+                              && item.SkipWidth == p.Settings[2] && item.SkipHeight == p.Settings[3];
+    if (!sameSettings || item.Transparent != p.Transparent || item.TransparentColor != p.TransparentColor)
+        return nullptr;
+    if (p.PictureKey != item.Picture.cacheKey() || item.Picture.format() != QImage::Format_RGB32)
+        return nullptr;
+    return &p;
+}
+
+Q_ALWAYS_INLINE PictureList::DrawPlace PictureList::PlaceOf(int index, int x, int y, int pattern, const QRect& area) const
+{
+    if (index < 0 || index >= Count())
+        RaiseIndexError(index);
+    const PictureItem& item = items_[static_cast<std::size_t>(index)];
+    const PreparedItem* prepared = PreparedFor(index, item);
+    if (!prepared)
+        return PlaceOfUnprepared(item, x, y, pattern, area);
+    if (pattern < 0 || pattern >= prepared->Patterns)
+        return {};
+    // `area` lies within the surface; 64 bits, as the pattern's size comes from the file.
+    const int64_t left = std::max<int64_t>(area.left(), x);
+    const int64_t top = std::max<int64_t>(area.top(), y);
+    const int64_t right = std::min<int64_t>(int64_t{area.right()} + 1, int64_t{x} + prepared->Pattern.width());
+    const int64_t bottom = std::min<int64_t>(int64_t{area.bottom()} + 1, int64_t{y} + prepared->Pattern.height());
+    if (left >= right || top >= bottom)
+        return {};
+    const bool opaque = !prepared->Keyed || prepared->PatternOpaque[static_cast<std::size_t>(pattern)] != 0;
+    return {QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                  static_cast<int>(bottom - top)),
+            opaque, prepared->Preparation};
+}
 
 } // namespace dx

@@ -7,6 +7,7 @@
 #include "platform/dx/dxdraw.h"
 #include "platform/dx/picturelist.h"
 
+#include <QFontMetrics>
 #include <random>
 
 namespace {
@@ -198,6 +199,55 @@ TEST(DrawSteps, AFrameLikeTheLastIsNeitherDrawnNorShownAgain)
     draw.Flip();
     EXPECT_TRUE(QRegion(42, 0, 15, 30).contains(draw.LastFlipRegion().boundingRect()));
     EXPECT_EQ(draw.RepaintingFlips(), flips + 1);
+}
+
+// A number that counts is drawn and shown anew from its first changed glyph on, less an end
+// that stands where it stood; what is shown stays what drawing every step gives.
+TEST(DrawSteps, ANumberThatCountsIsShownAnewOnlyWhereItsGlyphsChanged)
+{
+    struct Case {
+        int x;
+        int from, to;
+        bool clear;
+        const char* kept;    // the glyphs on the left that stay as they are
+        const char* reach;   // the changed glyphs end where this text ends
+    };
+    const std::vector<Case> cases = {
+        {277, -1234567, -1234517, true, "-12345", "-123456"},
+        {277, 1500, 1507, false, "150", "1507"},
+        {277, 999, 1000, true, "", "1000"},
+        {277, -5, 5, true, "", "-5"},
+        {277, 120, 12, false, "12", "120"},
+        {388, -5, 15, true, "", "15"},   // cut off at the edge: the same place, its end moved
+    };
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    dx::PictureList list;
+    MakeList(list);
+    for (const Case& c : cases) {
+        dx::TDXDraw steps;
+        dx::TDXDraw whole;
+        Scene scene;
+        scene.under = Scene::Under::BackgroundBesideMask;
+        scene.texts = {{c.x, 124, c.from, c.clear}};
+        for (int frame = 0; frame < 2; ++frame) {
+            DrawScene(steps, list, scene);
+            steps.Flip();
+        }
+        scene.texts.front().value = c.to;
+        DrawScene(steps, list, scene);
+        DrawScene(whole, list, scene);
+        steps.Flip();
+        whole.Surface();
+        whole.Flip();
+        EXPECT_EQ(steps.Presented(), whole.Presented()) << c.from << " to " << c.to;
+        const QRect shown = steps.LastFlipRegion().boundingRect();
+        ASSERT_FALSE(shown.isEmpty()) << c.from << " to " << c.to;
+        EXPECT_GE(shown.left(), c.x + metrics.horizontalAdvance(QLatin1String(c.kept)) - 2) << c.from << " to " << c.to;
+        EXPECT_LE(shown.right(), c.x + metrics.horizontalAdvance(QLatin1String(c.reach)) + 2) << c.from << " to " << c.to;
+    }
 }
 
 TEST(DrawSteps, ChangedPlacesNeverOverlap)

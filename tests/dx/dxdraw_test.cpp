@@ -148,6 +148,30 @@ TEST(PlaySurface, FlipsOfAShownWindowReachItsBackingStore)
     }
 }
 
+// Numbers that count side by side, in the same rows, and one below them, above and beside one
+// another: each frame reaches the backing store whole.
+TEST(PlaySurface, NumbersThatCountReachTheBackingStore)
+{
+    QWidget window;
+    window.setFixedSize(400, 300);
+    auto* draw = new dx::TDXDraw(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto stored = [&window] {
+        return static_cast<QImage*>(window.backingStore()->paintDevice())->convertToFormat(QImage::Format_RGB32);
+    };
+    for (int frame = 0; frame < 6; ++frame) {
+        draw->Fill(0x00C0C0C0);
+        WriteNumber(*draw, 20, 100, std::to_string(1000 + frame), true);
+        WriteNumber(*draw, 200, 100, std::to_string(2000 + 3 * frame), frame % 2 == 0);
+        WriteNumber(*draw, 20, 117, std::to_string(3000 + frame % 3), true);
+        WriteNumber(*draw, 20, 134, std::to_string(4000 + frame % 2), true);
+        draw->Flip();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(stored(), draw->Presented()) << "frame " << frame;
+    }
+}
+
 TEST(PlaySurface, AnEnlargedSurfaceIsScaledByAWholeFactorWithoutSmoothing)
 {
     dx::TDXDraw draw;
