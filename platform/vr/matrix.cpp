@@ -6,7 +6,9 @@
 #include "platform/vr/accessibility.h"
 #include "platform/vr/font5x7.h"
 
+#include <QBackingStore>
 #include <QPaintEvent>
+#include <QWindow>
 #include <QPainter>
 #include <algorithm>
 
@@ -188,11 +190,51 @@ void TVrMatrix::ShowChangedCells()
     FillVisibleCells(next_);
     if (LookAlike(next_, shown_))
         return;
-    if (MovedOneCellLeft(shown_, next_))
-        scroll(-CellPitch, 0);
-    else
+    if (MovedOneCellLeft(shown_, next_)) {
+        if (!ScrollOnStore())
+            scroll(-CellPitch, 0);
+    } else {
         update();
+    }
     std::swap(shown_, next_);
+}
+
+// On an unscaled window whose store holds plain pixels the step goes straight to the window's
+// backing store: the store moves the pixels along and only the cells coming in on the right are
+// painted into it and shown, with no paint queued for the event loop to pick up. Anything else
+// goes through the widget's own scroll.
+bool TVrMatrix::ScrollOnStore()
+{
+    if (devicePixelRatioF() != 1.0 || !isVisible() || !updatesEnabled())
+        return false;
+    QWidget* top = window();
+    QBackingStore* store = top->backingStore();
+    QWindow* shown = top->windowHandle();
+    if (!store || !shown || !shown->isExposed() || store->size() != top->size())
+        return false;
+    QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    const QRect onTop(mapTo(top, QPoint(0, 0)), size());
+    if (width() <= CellPitch || !QRect(QPoint(), store->size()).contains(onTop))
+        return false;
+    if (!store->scroll(QRegion(onTop.adjusted(CellPitch, 0, 0, 0)), -CellPitch, 0))
+        return false;
+    // What no moved pixel covers: the last cell's place and anything right of it.
+    const int from = std::max(0, std::min((leds_ - 1) * CellPitch, width() - CellPitch));
+    const QRect incoming(from, 0, width() - from, height());
+    RenderCells(incoming);
+    const QRect target = incoming.translated(onTop.topLeft());
+    store->beginPaint(QRegion(target));
+    {
+        QPainter painter(device);
+        painter.drawImage(target.topLeft(), image_, incoming);
+    }
+    store->endPaint();
+    store->flush(QRegion(onTop), shown);
+    ++stepsOnStore_;
+    areaOnStore_ += static_cast<long long>(incoming.width()) * incoming.height();
+    return true;
 }
 
 void TVrMatrix::ShowAllCells()

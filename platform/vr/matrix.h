@@ -56,6 +56,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // Tests: the steps shown straight on the window's backing store, without a paint event,
+    // and the pixels they painted there.
+    int StepsOnStore() const { return stepsOnStore_; }
+    long long AreaPaintedOnStore() const { return areaOnStore_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -74,6 +79,7 @@ private:
     void FillVisibleCells(std::vector<Cell>& cells) const;
     void ShowChangedCells();
     void ShowAllCells();
+    bool ScrollOnStore();
     void RenderCells(const QRect& part);
     void RenderCell(uchar* bits, qsizetype stride, int x, const Cell& cell);
     void FillDot(uchar* bits, qsizetype stride, int x, int y, QRgb colour);
@@ -95,6 +101,8 @@ private:
     // repaints nothing, and one that moves them all a cell to the left moves the pixels.
     std::vector<Cell> shown_;
     std::vector<Cell> next_;
+    int stepsOnStore_ = 0;
+    long long areaOnStore_ = 0;
 };
 
 } // namespace vr

@@ -91,11 +91,12 @@ TEST(LedStripPaint, AStepRepaintsOnlyWhenACellChanges)
         QTest::qWait(30);
         for (int i = 0; i < 14; ++i) {
             const std::vector<vr::TVrMatrix::Cell> before = strip.VisibleCells();
-            const int paints = counter.paints;
+            const int paints = counter.paints + strip.StepsOnStore();
             strip.Step();
             QTest::qWait(30);
             const bool changed = before != strip.VisibleCells();
-            EXPECT_EQ(counter.paints - paints, changed ? 1 : 0) << '"' << text << "\" step " << i;
+            EXPECT_EQ(counter.paints + strip.StepsOnStore() - paints, changed ? 1 : 0)
+                << '"' << text << "\" step " << i;
         }
     }
 }

@@ -1,6 +1,6 @@
 // What the LED strip puts on the screen while it scrolls: after every step the window shows
 // exactly what a repaint of the whole strip shows, and a plain step paints only the cell that
-// comes in. Built twice: headless, and against a real X server, where the screen is read back
+// comes in, through a paint event or straight onto the window's backing store. Built twice: headless, and against a real X server, where the screen is read back
 // from the server.
 #include "tests/vr/shownstrip.h"
 
@@ -36,13 +36,14 @@ TEST(MatrixScreen, APlainStepPaintsOnlyTheCellThatComesIn)
         s.strip->Step();
         ShownStrip::Settle();
     }
-    EXPECT_EQ(s.paints.area, steps * cellPitchArea);
+    // Painted by a paint event, or straight onto the window's backing store.
+    EXPECT_EQ(s.paints.area + s.strip->AreaPaintedOnStore(), steps * cellPitchArea);
     // A step that changes no cell paints nothing: the blank strip at the end of a pass.
     ShownStrip blank({""});
     for (int i = 0; i < 5; ++i)
         blank.strip->Step();
     ShownStrip::Settle();
-    EXPECT_EQ(blank.paints.area, 0);
+    EXPECT_EQ(blank.paints.area + blank.strip->AreaPaintedOnStore(), 0);
 }
 
 } // namespace
