@@ -2,6 +2,7 @@
 
 #include "platform/dx/picturelist.h"
 #include "platform/rtl/qcp1250.h"
+#include "platform/vcl/backingstore.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -553,17 +554,15 @@ void SetRegion(QRegion& region, std::vector<QRect>& rects)
 // format or one not yet resized to the window) goes through a repaint.
 bool TDXDraw::PresentOnStore(const Placement& place)
 {
-    if (place.scale != 1.0 || devicePixelRatioF() != 1.0 || !isVisible() || !updatesEnabled())
+    if (place.scale != 1.0)
+        return false;
+    const vcl::PlainStore plain = vcl::PlainStoreOf(*this);
+    if (!plain)
         return false;
     QWidget* top = window();
-    QBackingStore* store = top->backingStore();
-    QWindow* shown = top->windowHandle();
-    if (!store || !shown || !shown->isExposed() || store->size() != top->size())
-        return false;
-    QPaintDevice* device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return false;
-    auto& target = *static_cast<QImage*>(device);
+    QBackingStore* store = plain.store;
+    QWindow* shown = plain.shown;
+    auto& target = *plain.image;
     // A store with an alpha channel gets the pixels opaque, as a painter would put them there.
     const bool opaqueAlpha = target.format() == QImage::Format_ARGB32_Premultiplied;
     if ((target.format() != QImage::Format_RGB32 && !opaqueAlpha) || target.devicePixelRatio() != 1.0)

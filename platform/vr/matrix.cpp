@@ -3,12 +3,12 @@
 #include "platform/rtl/cp1250.h"
 #include "platform/rtl/qcp1250.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/backingstore.h"
 #include "platform/vr/accessibility.h"
 #include "platform/vr/font5x7.h"
 
 #include <QBackingStore>
 #include <QPaintEvent>
-#include <QWindow>
 #include <QPainter>
 #include <algorithm>
 
@@ -205,17 +205,11 @@ void TVrMatrix::ShowChangedCells()
 // goes through the widget's own scroll.
 bool TVrMatrix::ScrollOnStore()
 {
-    if (devicePixelRatioF() != 1.0 || !isVisible() || !updatesEnabled())
+    const vcl::PlainStore plain = vcl::PlainStoreOf(*this);
+    if (!plain)
         return false;
-    QWidget* top = window();
-    QBackingStore* store = top->backingStore();
-    QWindow* shown = top->windowHandle();
-    if (!store || !shown || !shown->isExposed() || store->size() != top->size())
-        return false;
-    QPaintDevice* device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return false;
-    const QRect onTop(mapTo(top, QPoint(0, 0)), size());
+    QBackingStore* store = plain.store;
+    const QRect onTop(mapTo(window(), QPoint(0, 0)), size());
     if (width() <= CellPitch || !QRect(QPoint(), store->size()).contains(onTop))
         return false;
     if (!store->scroll(QRegion(onTop.adjusted(CellPitch, 0, 0, 0)), -CellPitch, 0))
@@ -227,11 +221,11 @@ bool TVrMatrix::ScrollOnStore()
     const QRect target = incoming.translated(onTop.topLeft());
     store->beginPaint(QRegion(target));
     {
-        QPainter painter(device);
+        QPainter painter(plain.image);
         painter.drawImage(target.topLeft(), image_, incoming);
     }
     store->endPaint();
-    store->flush(QRegion(onTop), shown);
+    store->flush(QRegion(onTop), plain.shown);
     ++stepsOnStore_;
     areaOnStore_ += static_cast<long long>(incoming.width()) * incoming.height();
     return true;
