@@ -6,33 +6,36 @@
 #include <exception>
 #include <future>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace readahead {
 
 namespace {
 
+// One file read into a list of its kind, or the error that the reading raised.
 template <class List>
 struct Reading {
     std::string path;
+    std::promise<std::pair<List, std::exception_ptr>> promise;
     std::future<std::pair<List, std::exception_ptr>> result;
 
-    void Start(const std::string& file)
+    void Prepare(const std::string& file)
     {
         path = file;
+        promise = {};
+        result = promise.get_future();
+    }
+
+    void Read()
+    {
+        std::pair<List, std::exception_ptr> read;
         try {
-            result = std::async(std::launch::async, [file] {
-                std::pair<List, std::exception_ptr> read;
-                try {
-                    read.first.LoadFromFile(file);
-                } catch (...) {
-                    read.second = std::current_exception();
-                }
-                return read;
-            });
-        } catch (const std::system_error&) {
-            result = {};   // no thread to read on: the window loads the file itself
+            read.first.LoadFromFile(path);
+        } catch (...) {
+            read.second = std::current_exception();
         }
+        promise.set_value(std::move(read));
     }
 
     // The list and the error, once, for the path it was started with.
@@ -44,23 +47,42 @@ struct Reading {
         return true;
     }
 
-    void Stop()
+    void Drop() { result = {}; }
+};
+
+// Joined however the program ends, so an exit before Stop() does not end it abruptly.
+struct Reader {
+    std::thread thread;
+    void Join()
     {
-        if (result.valid())
-            result.wait();
-        result = {};
+        if (thread.joinable())
+            thread.join();
     }
+    ~Reader() { Join(); }
 };
 
 Reading<dx::PictureList> pictureReading;
 Reading<dx::WaveList> waveReading;
+Reader reader;
 
 } // namespace
 
+// One thread reads both, the pictures first: the first window needs them first.
 void Start(const std::string& pictures, const std::string& waves)
 {
-    pictureReading.Start(pictures);
-    waveReading.Start(waves);
+    Stop();
+    pictureReading.Prepare(pictures);
+    waveReading.Prepare(waves);
+    try {
+        reader.thread = std::thread([] {
+            pictureReading.Read();
+            waveReading.Read();
+        });
+    } catch (const std::system_error&) {
+        // No thread to read on: the windows load the files themselves.
+        pictureReading.Drop();
+        waveReading.Drop();
+    }
 }
 
 bool TakePictures(const std::string& path, dx::PictureList& list)
@@ -87,8 +109,9 @@ bool TakeWaves(const std::string& path, dx::WaveList& list)
 
 void Stop()
 {
-    pictureReading.Stop();
-    waveReading.Stop();
+    reader.Join();
+    pictureReading.Drop();
+    waveReading.Drop();
 }
 
 } // namespace readahead
