@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QUrl>
 
 #include "game/mainformcalls.h"
@@ -118,7 +119,12 @@ TfrmAbout::TfrmAbout()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setFocusPolicy(Qt::StrongFocus);
-    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: black; color: lime; }"));
+    // Lime on black, set in the palette: a style sheet would bring the style-sheet machinery
+    // into the first window for these two colours.
+    QPalette colours = Memo1->palette();
+    colours.setColor(QPalette::Base, Qt::black);
+    colours.setColor(QPalette::Text, QColor(0x00, 0xFF, 0x00));
+    Memo1->setPalette(colours);
     Memo1->setPlainText(CreditsText());
     Memo1->installEventFilter(this);
 

@@ -93,7 +93,10 @@ TfrmKonecLevelu::TfrmKonecLevelu()
     lblText2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblText2->setWordWrap(true);
     lblText2->setFont(vcl::ArialPixels(15, true));
-    lblText2->setStyleSheet(QStringLiteral("color: rgb(192, 192, 192); background: transparent;"));
+    // Silver on the window's black; the label fills no background of its own.
+    QPalette silver = lblText2->palette();
+    silver.setColor(QPalette::WindowText, QColor(192, 192, 192));
+    lblText2->setPalette(silver);
 
     vhiCLose = new vr::TVrHotImage(this);
     vhiCLose->setGeometry(280, 0, 21, 21);

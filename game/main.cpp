@@ -15,6 +15,7 @@
 #include "game/gamecalls.h"
 #include "game/mainformcalls.h"
 #include "game/misc.h"
+#include "game/readahead.h"
 #include "game/skin.h"
 #include "game/spravalevelu.h"
 #include "game/spravalevelu_form.h"
@@ -111,6 +112,16 @@ std::string Decimal(int32_t value)
     char digits[12];
     const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
     return std::string(digits, end.ptr);
+}
+
+std::string BaseGraphicsPath(const std::string& programDir)
+{
+    return programDir + "data/screen.src";
+}
+
+std::string SoundEffectsPath(const std::string& programDir)
+{
+    return programDir + "data/sounds/sfx.qvs";
 }
 
 void ShowMissingBaseGraphics()
@@ -294,23 +305,24 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::LoadBaseGraphics()
 {
-    const std::string path = misc::ProgramDir + "data/screen.src";
-    if (rtl::FileExists(path))
-        DXImageListMisc.LoadFromFile(path);
-    else
+    const std::string path = BaseGraphicsPath(misc::ProgramDir);
+    if (!rtl::FileExists(path))
         ShowMissingBaseGraphics();
+    else if (!readahead::TakePictures(path, DXImageListMisc))
+        DXImageListMisc.LoadFromFile(path);
 }
 
 // A sound file that cannot be read leaves the effects off, as a missing one does.
 void TfrmMain::LoadSoundEffects()
 {
-    const std::string path = misc::ProgramDir + "data/sounds/sfx.qvs";
+    const std::string path = SoundEffectsPath(misc::ProgramDir);
     if (!rtl::FileExists(path)) {
         SwitchSoundEffectsOff();
         return;
     }
     try {
-        DXWaveList.LoadFromFile(path);
+        if (!readahead::TakeWaves(path, DXWaveList))
+            DXWaveList.LoadFromFile(path);
     } catch (...) {
         DXWaveList.Clear();
         SwitchSoundEffectsOff();
@@ -826,6 +838,10 @@ void ClearPlayArea()
 
 int SypanoProgramMain(int argc, char** argv)
 {
+    // The main window's start-up reads these first of all; the reading starts before the
+    // toolkit's own start-up, so that it is done by then.
+    const std::string programDir = rtl::ExecutableDir();
+    readahead::Start(BaseGraphicsPath(programDir), SoundEffectsPath(programDir));
     vcl::Application::Initialize(argc, argv);
     vcl::Application::SetTitle(Title);
 
@@ -845,5 +861,6 @@ int SypanoProgramMain(int argc, char** argv)
     delete frmSkin;
     delete frmAbout;
     delete main;
+    readahead::Stop();
     return result;
 }

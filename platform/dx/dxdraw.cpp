@@ -308,12 +308,12 @@ void InstallAccessibleFactory()
 TDXDraw::TDXDraw(QWidget* parent)
     : QWidget(parent),
       back_(kWidth, kHeight, QImage::Format_RGB32),
-      front_(kWidth, kHeight, QImage::Format_RGB32),
       canvas_(this)
 {
     InstallAccessibleFactory();
+    // Both surfaces start black: they share one picture until the first frame is drawn.
     back_.fill(Qt::black);
-    front_.fill(Qt::black);
+    front_ = back_;
     bands_.reserve(kHeight / 2 + 1);
     storeRects_.reserve(kHeight / 2 + 1);
     setAttribute(Qt::WA_OpaquePaintEvent);

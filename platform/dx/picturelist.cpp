@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <optional>
 
@@ -305,7 +306,7 @@ PictureItem& PictureList::Items(int index)
 PictureList::PreparedItem PictureList::PrepareItem(PictureItem& item)
 {
     // Counts every preparation of every list, so a number never comes back.
-    static uint64_t preparations = 0;
+    static std::atomic<uint64_t> preparations{0};
     PreparedItem prepared;
     prepared.Preparation = ++preparations;
     if (item.Picture.isNull())

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace dx {
 
@@ -181,6 +182,14 @@ void WaveList::LoadFromFile(const std::string& path)
             output_->Prepare(items_);
         throw;
     }
+    if (output_)
+        output_->Prepare(items_);
+}
+
+void WaveList::TakeItems(WaveList&& loaded)
+{
+    items_ = std::move(loaded.items_);
+    loaded.items_.clear();
     if (output_)
         output_->Prepare(items_);
 }

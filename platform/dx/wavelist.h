@@ -39,6 +39,8 @@ public:
 class WaveList {
 public:
     void LoadFromFile(const std::string& path);     // raises the reader's errors
+    // Takes the items of a list loaded apart (without an output), as though it loaded them.
+    void TakeItems(WaveList&& loaded);
     void Clear();
     int Count() const { return static_cast<int>(items_.size()); }
     const WaveItem& Items(int index) const;        // rtl::EListError

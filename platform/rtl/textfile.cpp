@@ -18,8 +18,9 @@ namespace {
     throw EFOpenError("Cannot open file \"" + path + "\". " + reason);
 }
 
-// A FIFO or a device would block or never end: only regular files are read.
-void RequireRegularFile(int fd, const std::string& path)
+// A FIFO or a device would block or never end: only regular files are read. Gives the file's
+// size as it stands now.
+std::size_t RequireRegularFile(int fd, const std::string& path)
 {
     struct stat info{};
     if (fstat(fd, &info) != 0)
@@ -28,6 +29,7 @@ void RequireRegularFile(int fd, const std::string& path)
         RaiseOpenError(path, std::strerror(EISDIR));
     if (!S_ISREG(info.st_mode))
         RaiseOpenError(path, "Not a regular file");
+    return info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
 }
 
 // What a read that fails after the open raises.
@@ -43,9 +45,12 @@ using ReadFailure = void (*)(const std::string& path, int error);
     throw EReadError("Stream read error");
 }
 
-std::string ReadToEnd(int fd, const std::string& path, ReadFailure fail)
+// The bytes are read into a string of the file's size: a large file read in pieces would be
+// copied from each grown block into the next.
+std::string ReadToEnd(int fd, const std::string& path, ReadFailure fail, std::size_t sizeNow)
 {
     std::string bytes;
+    bytes.reserve(sizeNow);
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -89,8 +94,8 @@ std::string LoadWholeFile(const std::string& path, bool sharedLock, ReadFailure 
     try {
         if (sharedLock && ::flock(fd, LOCK_SH | LOCK_NB) != 0)
             RaiseOpenError(path, std::strerror(errno));
-        RequireRegularFile(fd, path);
-        std::string bytes = ReadToEnd(fd, path, fail);
+        const std::size_t size = RequireRegularFile(fd, path);
+        std::string bytes = ReadToEnd(fd, path, fail, size);
         ::close(fd);
         return bytes;
     } catch (...) {

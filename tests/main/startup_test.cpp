@@ -7,8 +7,10 @@
 
 #include "game/main.h"
 #include "game/misc.h"
+#include "game/readahead.h"
 #include "game/skin.h"
 #include "game/spravalevelu.h"
+#include "platform/dx/picturelist.h"
 #include "platform/vcl/menu.h"
 #include "platform/vr/matrix.h"
 #include "tests/support/gamefixture.h"
@@ -159,3 +161,72 @@ TEST_F(StartUpTest, AnUnreadableCollectionFileIsReportedAndTheLaterStepsStillRun
     EXPECT_TRUE(frmMain->isVisible());
 }
 
+
+// The program reads the base graphics and the sound effects before the windows exist. What the
+// windows then take is what they would have read themselves: the same lists, the same boxes in
+// the same order, for whole files and for damaged ones; a reading is taken once.
+TEST_F(StartUpTest, FilesReadAheadGiveTheSameStartUpAsFilesReadAtTheirStep)
+{
+    struct Case {
+        const char* name;
+        bool damaged;
+    };
+    const std::vector<Case> cases = {{"whole files", false}, {"damaged files", true}};
+    struct Outcome {
+        std::vector<std::pair<QString, QString>> boxes;
+        int pictures = 0;
+        QImage title;
+        int waves = 0;
+        bool soundsLoaded = false;
+    };
+    auto startUp = [this](const Case& c, bool ahead) {
+        TearDown();
+        boxes.clear();
+        windowsShown.clear();
+        SetUp();
+        WriteStandardData();
+        if (c.damaged) {
+            WriteText("data/screen.src", "not a collection");
+            WriteText("data/sounds/sfx.qvs", "nor this");
+        }
+        const std::string pictures = Dir() + "data/screen.src";
+        if (ahead)
+            readahead::Start(pictures, Dir() + "data/sounds/sfx.qvs");
+        StartUp();
+        Outcome o;
+        for (const ShownBox& b : boxes)
+            o.boxes.emplace_back(b.text, b.caption);
+        o.pictures = frmMain->DXImageListMisc.Count();
+        if (o.pictures > 0)
+            o.title = frmMain->DXImageListMisc.Items(0).Picture;
+        o.waves = frmMain->DXWaveList.Count();
+        o.soundsLoaded = misc::SoundsLoaded;
+        dx::PictureList again;
+        EXPECT_FALSE(readahead::TakePictures(pictures, again)) << "taken once only";
+        readahead::Stop();
+        return o;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome atStep = startUp(c, false);
+        const Outcome ahead = startUp(c, true);
+        EXPECT_EQ(ahead.boxes, atStep.boxes);
+        EXPECT_EQ(ahead.pictures, atStep.pictures);
+        EXPECT_TRUE(ahead.title == atStep.title);
+        EXPECT_EQ(ahead.waves, atStep.waves);
+        EXPECT_EQ(ahead.soundsLoaded, atStep.soundsLoaded);
+    }
+}
+
+// A reading started for other files is not taken: the windows read their own.
+TEST_F(StartUpTest, AReadingOfOtherFilesIsNotTaken)
+{
+    WriteStandardData();
+    WriteText("elsewhere.src", "not a collection");
+    readahead::Start(Dir() + "elsewhere.src", Dir() + "elsewhere.qvs");
+    StartUp();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(frmMain->DXImageListMisc.Count(), 2);
+    EXPECT_TRUE(misc::SoundsLoaded);
+    readahead::Stop();
+}
