@@ -277,8 +277,8 @@ void TfrmMain::WireEvents()
 {
     DXTimer->OnTimer = [this](int lagCount) { vcl::Dispatch([this, lagCount] { DXTimerTimer(lagCount); }); };
     // A key pressed or let go, or the window's activity changed: the next input step may read
-    // something new.
-    connect(DXInput, &dx::TDXInput::Changed, DXTimer, &dx::TDXTimer::Wake);
+    // something new. Only every second tick reads the input; one that reads none may still pass.
+    connect(DXInput, &dx::TDXInput::Changed, DXTimer, [this] { DXTimer->WakeWithin(InputTick() ? 1 : 2); });
     mtrxText->OnScrollDone = [this] { vcl::Dispatch([this] { mtrxTextScrollDone(); }); };
     MediaPlayer->OnNotify = [this] { vcl::Dispatch([this] { MediaPlayerNotify(); }); };
 }

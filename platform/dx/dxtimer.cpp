@@ -171,11 +171,11 @@ void TDXTimer::PassTicks(int ticks)
     Arm();
 }
 
-void TDXTimer::Wake()
+void TDXTimer::WakeWithin(int ticks)
 {
     if (!gridRunning_)
         return;
-    const int64_t next = std::max(lastTick_, TickReached()) + 1;
+    const int64_t next = std::max(lastTick_, TickReached()) + std::max(1, ticks);
     if (next >= nextCall_)
         return;
     nextCall_ = next;

@@ -34,7 +34,10 @@ public:
     void PassTicks(int ticks);
     // Something outside the tick changed what a tick shows or reads: the next tick of the grid
     // is called.
-    void Wake();
+    void Wake() { WakeWithin(1); }
+    // Something outside the tick changed what only some ticks read: the `ticks`-th tick of the
+    // grid from now is called (the next one for 1), unless one before it is called already.
+    void WakeWithin(int ticks);
     // The ticks passed without a call since the last call of OnTimer, those still to come
     // excluded; TakePassedTicks also starts the count anew.
     int PassedTicks() const;

@@ -242,4 +242,35 @@ TEST_F(TickScheduleTest, TheNextCallIsTheFirstTickThatMayChangeSomething)
     }
 }
 
+// A steering key pressed half way to a tick wakes the timer for the next tick that reads the
+// input: a tick before it, which reads none, still passes. Ticks 6, 8, ... read the input.
+TEST_F(TickScheduleTest, AKeyWakesTheNextTickThatReadsTheInput)
+{
+    const struct {
+        int pressedBefore;
+        int firstCalled;
+    } cases[] = {{6, 6}, {7, 8}, {11, 12}, {12, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pressedBefore);
+        Start(true);
+        for (int tick = 1; tick <= 4; ++tick)
+            Step({});
+        misc::LastStepTime = rtl::Now();
+        frmMain->DXTimer->Wake();
+        Step({});
+        const int calledAtFive = calls_;
+        int firstCalled = 0;
+        for (int tick = 6; tick <= 40 && firstCalled == 0; ++tick) {
+            if (tick == c.pressedBefore)
+                Step({{Act::Hold, Qt::Key_Right}});
+            else
+                Step({});
+            if (calls_ > calledAtFive)
+                firstCalled = tick;
+        }
+        EXPECT_EQ(firstCalled, c.firstCalled);
+        Finish();
+    }
+}
+
 } // namespace
