@@ -1,6 +1,6 @@
 #pragma once
 // The two collection files that come before the first window (the base graphics and the sound
-// effects) are read on threads of their own while the toolkit sets itself up. The main window's
+// effects) are read on a thread of their own while the toolkit sets itself up. The main window's
 // start-up takes what was read at its own step, as though it read the file there: the same list,
 // and the same error raised when the reading failed.
 #include <string>
