@@ -171,6 +171,9 @@ TfrmMain::TfrmMain()
 
 TfrmMain::~TfrmMain()
 {
+    // The window's own closing still reports the input's change; the tick's phase that the
+    // wake asks for is gone with the window.
+    QObject::disconnect(DXInput, nullptr, DXTimer, nullptr);
     if (frmMain == this)
         frmMain = nullptr;
 }
