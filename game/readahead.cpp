@@ -38,12 +38,17 @@ struct Reading {
         promise.set_value(std::move(read));
     }
 
-    // The list and the error, once, for the path it was started with.
-    bool Take(const std::string& file, std::pair<List, std::exception_ptr>& read)
+    // Once, for the path it was started with: `place` puts the list where it belongs, then the
+    // reading's error is raised.
+    template <class Place>
+    bool Take(const std::string& file, Place place)
     {
         if (!result.valid() || file != path)
             return false;
-        read = result.get();
+        std::pair<List, std::exception_ptr> read = result.get();
+        place(std::move(read.first));
+        if (read.second)
+            std::rethrow_exception(read.second);
         return true;
     }
 
@@ -87,24 +92,12 @@ void Start(const std::string& pictures, const std::string& waves)
 
 bool TakePictures(const std::string& path, dx::PictureList& list)
 {
-    std::pair<dx::PictureList, std::exception_ptr> read;
-    if (!pictureReading.Take(path, read))
-        return false;
-    list = std::move(read.first);
-    if (read.second)
-        std::rethrow_exception(read.second);
-    return true;
+    return pictureReading.Take(path, [&list](dx::PictureList&& read) { list = std::move(read); });
 }
 
 bool TakeWaves(const std::string& path, dx::WaveList& list)
 {
-    std::pair<dx::WaveList, std::exception_ptr> read;
-    if (!waveReading.Take(path, read))
-        return false;
-    list.TakeItems(std::move(read.first));
-    if (read.second)
-        std::rethrow_exception(read.second);
-    return true;
+    return waveReading.Take(path, [&list](dx::WaveList&& read) { list.TakeItems(std::move(read)); });
 }
 
 void Stop()

@@ -48,11 +48,6 @@ PatternGrid GridOf(const PictureItem& item)
     return g;
 }
 
-std::array<int, 4> SettingsOf(const PictureItem& item)
-{
-    return {item.PatternWidth, item.PatternHeight, item.SkipWidth, item.SkipHeight};
-}
-
 } // namespace
 
 int PictureItem::PatternCount() const
@@ -289,11 +284,6 @@ const PictureItem& PictureList::Items(int index) const
     return items_[static_cast<std::size_t>(index)];
 }
 
-void PictureList::RaiseIndexError(int index)
-{
-    rtl::RaiseListIndexError(index);
-}
-
 PictureItem& PictureList::Items(int index)
 {
     if (index < 0 || index >= Count())
@@ -314,7 +304,7 @@ PictureList::PreparedItem PictureList::PrepareItem(PictureItem& item)
     if (item.Picture.format() != QImage::Format_RGB32)
         item.Picture = item.Picture.convertToFormat(QImage::Format_RGB32);
     prepared.PictureKey = item.Picture.cacheKey();
-    prepared.Settings = SettingsOf(item);
+    prepared.Settings = item.PatternSettings();
     const PatternGrid grid = GridOf(item);
     prepared.Patterns = item.PatternCount();
     prepared.Columns = static_cast<int>(std::max<int64_t>(1, grid.Columns));

@@ -1,6 +1,8 @@
 #pragma once
 // A picture list loaded from a picture-collection file: items by number, cut into patterns,
 // drawn onto a 400 x 300 surface with their colour key.
+#include "platform/rtl/errors.h"
+
 #include <QImage>
 #include <QRect>
 #include <algorithm>
@@ -25,6 +27,8 @@ struct PictureItem {
     QImage Picture;                    // Format_RGB32; null when the item has no picture
     bool IsBitmap() const { return PictureClass == "TBitmap" && !Picture.isNull(); }
 
+    // PatternWidth, PatternHeight, SkipWidth, SkipHeight: what cuts the picture into patterns.
+    std::array<int, 4> PatternSettings() const { return {PatternWidth, PatternHeight, SkipWidth, SkipHeight}; }
     int PatternCount() const;
     QRect PatternRect(int pattern) const;   // in picture coordinates; empty for a bad index
 };
@@ -101,7 +105,6 @@ private:
     static void MarkOpaquePatterns(const PictureItem& item, PreparedItem& prepared);
     static PreparedItem PrepareItem(PictureItem& item);
     const PreparedItem* PreparedFor(int index, const PictureItem& item) const;
-    [[noreturn]] static void RaiseIndexError(int index);
     static DrawPlace PlaceOfUnprepared(const PictureItem& item, int x, int y, int pattern, const QRect& area);
     static void DrawUnprepared(QImage& surface, const PictureItem& item, int x, int y, int pattern,
                                const QRect& area);
@@ -117,9 +120,7 @@ Q_ALWAYS_INLINE const PictureList::PreparedItem* PictureList::PreparedFor(int in
     if (static_cast<std::size_t>(index) >= prepared_.size())
         return nullptr;
     const PreparedItem& p = prepared_[static_cast<std::size_t>(index)];
-    const bool sameSettings = item.PatternWidth == p.Settings[0] && item.PatternHeight == p.Settings[1]
-                              && item.SkipWidth == p.Settings[2] && item.SkipHeight == p.Settings[3];
-    if (!sameSettings || item.Transparent != p.Transparent || item.TransparentColor != p.TransparentColor)
+    if (item.PatternSettings() != p.Settings || item.Transparent != p.Transparent || item.TransparentColor != p.TransparentColor)
         return nullptr;
     if (p.PictureKey != item.Picture.cacheKey() || item.Picture.format() != QImage::Format_RGB32)
         return nullptr;
@@ -129,7 +130,7 @@ Q_ALWAYS_INLINE const PictureList::PreparedItem* PictureList::PreparedFor(int in
 Q_ALWAYS_INLINE PictureList::DrawPlace PictureList::PlaceOf(int index, int x, int y, int pattern, const QRect& area) const
 {
     if (index < 0 || index >= Count())
-        RaiseIndexError(index);
+        rtl::RaiseListIndexError(index);
     const PictureItem& item = items_[static_cast<std::size_t>(index)];
     const PreparedItem* prepared = PreparedFor(index, item);
     if (!prepared)

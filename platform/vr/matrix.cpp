@@ -290,19 +290,19 @@ void TVrMatrix::UpdateTimer()
 void TVrMatrix::paintEvent(QPaintEvent* event)
 {
     const QRect part = event->rect();
+    FillVisibleCells(next_);
     RenderCells(part);
     QPainter painter(this);
     painter.drawImage(part.topLeft(), image_, part);
 }
 
-// Each cell that `part` touches, with the gap after it, is blacked out and its dots set.
+// Each cell of next_ that `part` touches, with the gap after it, is blacked out and its dots set.
 void TVrMatrix::RenderCells(const QRect& part)
 {
     if (image_.size() != size()) {
         image_ = QImage(size(), QImage::Format_RGB32);
         image_.fill(Qt::black);
     }
-    FillVisibleCells(next_);
     const QRect onImage = part & image_.rect();
     if (onImage.isEmpty() || next_.empty())
         return;
