@@ -43,12 +43,12 @@ void TfrmLevely::btnOKClick()
         Close();
         return;
     }
-    // 2. The chosen set's name.
-    spravalevelu::LevelSetName = entry;
-    // 3. The game may have ended while the question stood open: tested again. The top list
-    //    sees the new name.
+    // 2. The game may have ended while the question stood open: tested again. It ends before
+    //    the chosen name is set, so the top list judges it by the set it was played with.
     if (misc::CurrentLevel > 0)
         KonecLevelu::EndGame();
+    // 3. The chosen set's name.
+    spravalevelu::LevelSetName = entry;
     // 4. The set, with its summary, or the report that it is missing.
     spravalevelu::LoadLevelSet(true);
     // 5. Close; the next new game plays the set.

@@ -296,17 +296,16 @@ TEST_F(ChooserTest, NoKeepsTheRunningGameAndTheSet)
     EXPECT_TRUE(frmMain->mPauza->Enabled());
 }
 
-// The game ends before the new set is loaded, and the top list sees the new name: only games
-// played with "new" enter it.
-TEST_F(ChooserTest, YesEndsTheGameWithTheNewNameThenLoadsTheSet)
+// The game ends before the new set is loaded, and the top list judges it by the set it was
+// played with: only games of "new" enter, whichever set is chosen to end them.
+TEST_F(ChooserTest, YesEndsTheGameByItsOwnSetThenLoadsTheChosenOne)
 {
-    WriteLevelSet("deti", {"MAMA", "TATA"});
     struct Case {
         const char* playing;
         const char* chosen;
         bool entered;
     };
-    for (const Case c : {Case{"deti", "new", true}, Case{"new", "deti", false}}) {
+    for (const Case c : {Case{"deti", "new", false}, Case{"new", "deti", true}}) {
         SCOPED_TRACE(c.chosen);
         TearDown();
         SetUp();
@@ -319,8 +318,10 @@ TEST_F(ChooserTest, YesEndsTheGameWithTheNewNameThenLoadsTheSet)
         windowsShown.clear();
         int levelAtSummary = -1;
         answer = [&](const ShownBox& box) {
-            if (box.caption == QStringLiteral("Informace"))
+            if (box.caption == QStringLiteral("Informace")) {
                 levelAtSummary = misc::CurrentLevel;
+                windowsShown.push_back(box.caption);
+            }
             return box.text == Question ? int(vcl::IDYES) : int(vcl::IDOK);
         };
         EXPECT_FALSE(ChooseLevels(c.chosen));
@@ -329,8 +330,11 @@ TEST_F(ChooserTest, YesEndsTheGameWithTheNewNameThenLoadsTheSet)
         EXPECT_FALSE(frmMain->mPauza->Enabled());
         EXPECT_FALSE(frmMain->DXTimer->Enabled());
         EXPECT_EQ(spravalevelu::LevelSetName, c.chosen);
-        const bool asked = std::count(windowsShown.begin(), windowsShown.end(), QStringLiteral("Zápis do TopListu")) == 1;
-        EXPECT_EQ(asked, c.entered);
+        const std::vector<QString> expected =
+            c.entered ? std::vector<QString>{QStringLiteral("Vyberte levely"), QStringLiteral("Zápis do TopListu"),
+                                             QStringLiteral("toplist"), QStringLiteral("Informace")}
+                      : std::vector<QString>{QStringLiteral("Vyberte levely"), QStringLiteral("Informace")};
+        EXPECT_EQ(windowsShown, expected);
         EXPECT_EQ(toplist::TopListTable[0].Score, c.entered ? 700 : 0);
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[0].text, Question);
