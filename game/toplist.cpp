@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-
+#include <vector>
 
 #include "game/mainformcalls.h"
 #include "game/misc.h"
@@ -35,6 +35,15 @@ constexpr int NameRight = ScoreX - 5;   // the last column a name is drawn in
 constexpr int RowHeight = 15;           // the smallest step between two rows
 constexpr int RowY[Rows] = {112, 128, 144, 159, 175, 191, 207, 222, 238, 254};
 constexpr int BoldRows = 3;
+constexpr int ReadBeyondEnd = 100;
+
+// Whether the table holds the file's rows: those read at start-up (all of them, or the start of
+// a short file), or the defaults of a missing file. A file that could not be opened or read
+// leaves the table as the program started with it, and such rows are never written over the
+// file: the close takes the file's rows first.
+bool TableHoldsTheFile = true;
+// The entries made while the table did not hold the file's rows, in the order they were made.
+std::vector<TTopListEntry> EntriesToTake;
 
 TTopListEntry& Row(int n) { return TopListTable[n - 1]; }
 
@@ -81,10 +90,61 @@ void ShowTable()
         frmTopList->ShowModal();
 }
 
-// The file error, with the file it concerns.
-rtl::EInOutError NamingTheFile(const rtl::EInOutError& e, const std::string& path)
+// The file error, with what was being done to which file.
+rtl::EInOutError NamingTheFile(const char* doing, const rtl::EInOutError& e, const std::string& path)
 {
-    return rtl::EInOutError(e.ErrorCode, "Cannot write file \"" + path + "\". " + e.what());
+    return rtl::EInOutError(e.ErrorCode, std::string(doing) + " \"" + path + "\". " + e.what());
+}
+
+// The file's rows as reading them at start-up would give them (a short file's bytes, zero
+// behind them), or the defaults when the file is gone. Raises EInOutError when it cannot be
+// opened or read.
+void ReadFileRows(const std::string& path, TTopListEntry (&rows)[Rows])
+{
+    std::memset(rows, 0, sizeof(rows));
+    if (!rtl::FileExists(path)) {
+        for (TTopListEntry& row : rows)
+            StoreName(row, DefaultName);
+        return;
+    }
+    rtl::RecordFile file(path, sizeof(rows));
+    file.Reset(rtl::FileMode::ReadOnly);
+    try {
+        file.Read(rows);
+    } catch (const rtl::EInOutError& e) {
+        if (e.ErrorCode != ReadBeyondEnd)
+            throw;
+    }
+    file.Close();
+}
+
+// A table that did not hold the file's rows takes them now, and this run's entries are entered
+// into them by the same rule as at the end of a game. Nothing changes when the file still cannot
+// be read.
+void TakeTheFileRows()
+{
+    if (TableHoldsTheFile)
+        return;
+    TTopListEntry rows[Rows];
+    ReadFileRows(TopListPath(), rows);
+    std::memcpy(TopListTable, rows, sizeof(rows));
+    for (const TTopListEntry& entry : EntriesToTake) {
+        const int position = RankOf(entry.Score);
+        if (position == 0)
+            continue;
+        MakeRoomAt(position);
+        Row(position) = entry;
+    }
+    EntriesToTake.clear();
+    TableHoldsTheFile = true;
+}
+
+bool QuitWithoutTheNewEntries()
+{
+    const int answer = vcl::Application::MessageBox(
+        QStringLiteral("TOP-List se nepodařilo uložit.\rUkončit hru i tak, bez nových zápisů?"),
+        QStringLiteral("Konec?"), vcl::MB_YESNO | vcl::MB_ICONQUESTION);
+    return answer == vcl::IDYES;
 }
 
 } // namespace
@@ -101,18 +161,34 @@ void SetDefaultRows()
     std::memset(TopListTable, 0, sizeof(TopListTable));
     for (TTopListEntry& row : TopListTable)
         StoreName(row, DefaultName);
+    TableHoldsTheFile = true;
+    EntriesToTake.clear();
 }
 
+// Read for reading alone: a read-only install or a file of another user still shows its rows.
 void ReadTopList()
 {
+    // 1. The path.
     const std::string path = TopListPath();
+    // 2.-3. No file of that name: the defaults.
     if (!rtl::FileExists(path)) {
         SetDefaultRows();
         return;
     }
+    // 2. The file's one record, opened, read and closed. Until it is read, the table is not
+    //    the file's.
+    TableHoldsTheFile = false;
+    EntriesToTake.clear();
     rtl::RecordFile file(path, sizeof(TopListTable));
-    file.Reset();
-    file.Read(TopListTable);
+    file.Reset(rtl::FileMode::ReadOnly);
+    try {
+        file.Read(TopListTable);
+    } catch (const rtl::EInOutError& e) {
+        // A short file's bytes are its rows, and they are what the close writes.
+        TableHoldsTheFile = e.ErrorCode == ReadBeyondEnd;
+        throw;
+    }
+    TableHoldsTheFile = true;
     file.Close();
 }
 
@@ -121,6 +197,8 @@ void SaveTopList()
 {
     // 1. The path.
     const std::string path = TopListPath();
+    // Rows that were never read from the file do not replace it.
+    TakeTheFileRows();
     // 2.-4. The table written as the file's one record.
     rtl::SaveWholeFile(path, TopListTable, sizeof(TopListTable));
 }
@@ -128,15 +206,18 @@ void SaveTopList()
 bool SaveTopListAtClose()
 {
     try {
+        TakeTheFileRows();
+    } catch (const rtl::EInOutError& e) {
+        vcl::Application::ShowException(NamingTheFile("Cannot read file", e, TopListPath()));
+        return QuitWithoutTheNewEntries();
+    }
+    try {
         SaveTopList();
         return true;
     } catch (const rtl::EInOutError& e) {
-        vcl::Application::ShowException(NamingTheFile(e, TopListPath()));
+        vcl::Application::ShowException(NamingTheFile("Cannot write file", e, TopListPath()));
     }
-    const int answer = vcl::Application::MessageBox(
-        QStringLiteral("TOP-List se nepodařilo uložit.\rUkončit hru i tak, bez nových zápisů?"),
-        QStringLiteral("Konec?"), vcl::MB_YESNO | vcl::MB_ICONQUESTION);
-    return answer == vcl::IDYES;
+    return QuitWithoutTheNewEntries();
 }
 
 void EnterTopList()
@@ -149,6 +230,8 @@ void EnterTopList()
     MakeRoomAt(position);
     Row(position).Score = misc::Score;
     StoreName(Row(position), AskName());
+    if (!TableHoldsTheFile)
+        EntriesToTake.push_back(Row(position));
     ShowTable();
 }
 

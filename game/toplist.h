@@ -38,9 +38,12 @@ std::string TopListPath();                 // ProgramDir + "toplist.dat"
 
 void SetDefaultRows();                     // "anonym" with 0 in every row, all other bytes zero
 void ReadTopList();                        // what the window's creation does with the file
+// Writes the table. When the file could not be read at start-up, its rows are read first and
+// this run's entries entered into them; a file that still cannot be read raises EInOutError
+// and is left as it is.
 void SaveTopList();
-// The save when the program closes. A table that cannot be written is named in the error box,
-// and the player chooses: quit without the new entries (true), or go back to the game.
+// The save when the program closes. A file that cannot be read or written is named in the
+// error box, and the player chooses: quit without the new entries (true), or go back to the game.
 bool SaveTopListAtClose();
 void EnterTopList();
 // TopScore, which the rules call, is declared in gamecalls.h.

@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTimer>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/errors.h"
 #include "platform/rtl/filesteps.h"
@@ -33,6 +36,7 @@ namespace {
 
 using fixture::Boxes;
 using fixture::Prompts;
+using rtl::FileStep;
 
 TTopListEntry& Row(int n) { return toplist::TopListTable[n - 1]; }
 
@@ -278,19 +282,232 @@ TEST_F(TopList, LockedFileIsNeitherReadNorReplaced)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path() + ".new")));
 }
 
-TEST_F(TopList, ReadOnlyFileIsNeitherReadNorReplaced)
+// Ten rows of the file, best first: "hrac1" with 1000 down to "hrac10" with 100.
+QByteArray TenRows()
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root opens a read-only file for writing all the same";
-    const QByteArray before = Pattern(280);
+    QByteArray bytes(280, '\0');
+    for (int n = 1; n <= 10; ++n) {
+        TTopListEntry row{};
+        const std::string name = "hrac" + std::to_string(n);
+        row.NameLength = static_cast<uint8_t>(name.size());
+        std::memcpy(row.Name, name.data(), name.size());
+        row.Score = 1100 - 100 * n;
+        std::memcpy(bytes.data() + 28 * (n - 1), &row, sizeof row);
+    }
+    return bytes;
+}
+
+QByteArray RowBytes(const char* name, int32_t score)
+{
+    TTopListEntry row{};
+    row.NameLength = static_cast<uint8_t>(std::strlen(name));
+    std::memcpy(row.Name, name, row.NameLength);
+    row.Score = score;
+    return QByteArray(reinterpret_cast<const char*>(&row), sizeof row);
+}
+
+// The names and scores of a file image's rows; the bytes behind a name carry no meaning.
+std::vector<std::pair<std::string, int32_t>> NamesAndScores(const QByteArray& bytes)
+{
+    std::vector<std::pair<std::string, int32_t>> rows;
+    for (int n = 0; n + 28 <= bytes.size(); n += 28) {
+        TTopListEntry row{};
+        std::memcpy(&row, bytes.data() + n, sizeof row);
+        rows.emplace_back(toplist::NameOf(row), row.Score);
+    }
+    return rows;
+}
+
+// Another process holds the file with an exclusive lock until it is released.
+class LockingProcess {
+public:
+    explicit LockingProcess(const std::string& path)
+    {
+        int ready[2];
+        int hold[2];
+        if (::pipe(ready) != 0 || ::pipe(hold) != 0)
+            return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            ::close(hold[1]);
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
+            if (::write(ready[1], &locked, 1) != 1)
+                _exit(1);
+            char c;
+            while (::read(hold[0], &c, 1) > 0) {
+            }
+            _exit(0);
+        }
+        ::close(ready[1]);
+        ::close(hold[0]);
+        char locked = 0;
+        locked_ = child_ > 0 && ::read(ready[0], &locked, 1) == 1 && locked == 1;
+        ::close(ready[0]);
+        hold_ = hold[1];
+    }
+    ~LockingProcess() { Release(); }
+    bool Locked() const { return locked_; }
+    void Release()
+    {
+        if (hold_ < 0)
+            return;
+        ::close(hold_);
+        hold_ = -1;
+        if (child_ > 0)
+            ::waitpid(child_, nullptr, 0);
+    }
+
+private:
+    pid_t child_ = -1;
+    int hold_ = -1;
+    bool locked_ = false;
+};
+
+// How the file is held while the game starts: by a lock of another process, or by the file
+// seam refusing every open of it, as a file of another user is refused.
+struct HoldCase {
+    const char* name;
+    bool realLock;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldAtStart : public TopList, public ::testing::WithParamInterface<HoldCase> {
+protected:
+    void TearDown() override
+    {
+        Release();
+        TopList::TearDown();
+    }
+    void Hold()
+    {
+        if (GetParam().realLock) {
+            lock = std::make_unique<LockingProcess>(Path());
+            ASSERT_TRUE(lock->Locked());
+        } else {
+            rtl::SetFileStepHook([](FileStep step, const std::string& path) {
+                const bool opens = step == FileStep::OpenReadOnly || step == FileStep::OpenReadWrite ||
+                                   step == FileStep::Create;
+                return opens && path == Path() ? EACCES : 0;
+            });
+        }
+    }
+    void Release()
+    {
+        lock.reset();
+        rtl::SetFileStepHook({});
+    }
+    // The confirmed close; `quitAnyway` answers the question a failed save asks.
+    bool Close(bool quitAnyway)
+    {
+        fixture::BoxAnswer = [quitAnyway](const vcl::MessageBoxRequest& box) {
+            if (box.text == QStringLiteral("Opravdu chcete tuto hru ukončit?"))
+                return int(vcl::IDYES);
+            return quitAnyway ? int(vcl::IDYES) : int(vcl::IDNO);
+        };
+        bool canClose = false;
+        frmMain->FormCloseQuery(canClose);
+        fixture::BoxAnswer = nullptr;
+        return canClose;
+    }
+    // The game's end with this score and the name typed.
+    void EnterAs(int32_t score, const char* name)
+    {
+        fixture::Answers.push_back({false, QString::fromLatin1(name)});
+        Enter(score);
+    }
+
+    std::unique_ptr<LockingProcess> lock;
+};
+
+// The rows could not be read at start-up: the close does not put the rows it never read over
+// the file, but enters this run's scores into what the file holds, by the same rule.
+TEST_P(HeldAtStart, TheCloseEntersThisRunsScoresIntoTheFilesRows)
+{
+    const QByteArray before = TenRows();
     WriteFile(before);
-    QFile::setPermissions(QString::fromStdString(Path()), QFile::ReadOwner);
+    Hold();
     auto window = CreateWindow();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].text, QStringLiteral("File access denied."));
-    EXPECT_THROW(toplist::SaveTopList(), rtl::EInOutError);
+    EXPECT_EQ(TableBytes(), QByteArray(280, '\0')) << "the rows stay as the program started";
+    Release();
+
+    EnterAs(550, "prostredni");
+    EnterAs(2000, "nejlepsi");
+    EnterAs(50, "posledni");   // above the empty rows, below every row of the file
+    EXPECT_EQ(Prompts.size(), 3u);
+    Boxes.clear();
+    EXPECT_TRUE(Close(false));
+    EXPECT_TRUE(Boxes.size() == 1u) << "only the question whether to quit";
+
+    const QByteArray expect = RowBytes("nejlepsi", 2000) + before.left(28 * 5) + RowBytes("prostredni", 550) +
+                              before.mid(28 * 5, 28 * 3);
+    EXPECT_EQ(NamesAndScores(ReadFile()), NamesAndScores(expect));
+    EXPECT_EQ(ReadFile().size(), 280);
+    EXPECT_EQ(TableBytes(), ReadFile());
+}
+
+// Still held at the close: the file stays as it is and the player is told; going back to the
+// game and closing once it is free saves the entry after all.
+TEST_P(HeldAtStart, StillHeldAtTheCloseTheFileStaysAndThePlayerIsTold)
+{
+    const QByteArray before = TenRows();
+    WriteFile(before);
+    Hold();
+    auto window = CreateWindow();
+    EnterAs(550, "prostredni");
+    Boxes.clear();
+
+    EXPECT_FALSE(Close(false)) << "back to the game";
     EXPECT_EQ(ReadFile(), before);
+    ASSERT_EQ(Boxes.size(), 3u);
+    EXPECT_EQ(Boxes[1].text, QString::fromStdString("Cannot read file \"" + Path() + "\". File access denied."));
+    EXPECT_EQ(Boxes[2].text, QStringLiteral("TOP-List se nepodařilo uložit.\rUkončit hru i tak, bez nových zápisů?"));
+
+    Release();
+    EXPECT_TRUE(Close(false));
+    EXPECT_EQ(ReadFile(), before.left(28 * 5) + RowBytes("prostredni", 550) + before.mid(28 * 5, 28 * 4));
+
+    // Quitting while it is still held leaves it alone too.
+    WriteFile(before);
+    Hold();
+    window = CreateWindow();
+    EnterAs(550, "prostredni");
+    EXPECT_TRUE(Close(true));
+    Release();
+    EXPECT_EQ(ReadFile(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HeldAtStart,
+                         ::testing::Values(HoldCase{"LockOfAnotherProcess", true}, HoldCase{"EveryOpenRefused", false}),
+                         [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
+
+// A file that may be read but not written (a read-only install, a file of another user): its
+// rows are shown without a box; a save still cannot replace it.
+TEST_F(TopList, ReadOnlyFileShowsItsRowsAndIsNotReplaced)
+{
+    const QByteArray before = TenRows();
+    WriteFile(before);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        // Root may write any file: the seam refuses what the file's mode would.
+        rtl::SetFileStepHook([](FileStep step, const std::string& path) {
+            const bool writes = step == FileStep::OpenReadWrite || step == FileStep::Create;
+            return writes && path == Path() ? EACCES : 0;
+        });
+    } else {
+        QFile::setPermissions(QString::fromStdString(Path()), QFile::ReadOwner);
+    }
+    auto window = CreateWindow();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(TableBytes(), before);
+    EXPECT_THROW(toplist::SaveTopList(), rtl::EInOutError);
+    rtl::SetFileStepHook({});
     QFile::setPermissions(QString::fromStdString(Path()), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(ReadFile(), before);
 }
 
 // A program folder that takes no new file still lets a writable top list be saved.
@@ -346,8 +563,6 @@ TEST_F(TopList, LengthByteAboveTwentyIsCutWhereUsed)
 }
 
 // ---- Saving under faults: every step of the save made to fail, or the program killed there ----
-
-using rtl::FileStep;
 
 // What the program folder refuses, as the system would refuse it.
 struct SaveCase {
