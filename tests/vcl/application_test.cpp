@@ -20,6 +20,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 #include <xcb/xcb.h>

@@ -129,14 +129,21 @@ TEST(SpinEdit, KeysReachOnKeyDownAndEnterLeavesTheTextAsTyped)
     EXPECT_EQ(w.Text(), QStringLiteral("255"));
 }
 
+// What the style lays the control out from.
+QStyleOptionSpinBox OptionOf(const vcl::TSpinEdit& spin)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(&spin);
+    option.frame = spin.hasFrame();
+    option.buttonSymbols = spin.buttonSymbols();
+    return option;
+}
+
 TEST(SpinEdit, ClicksOnTheArrowsStep)
 {
     SpinWindow w;
     w.spin->SetValue(5);
-    QStyleOptionSpinBox option;
-    option.initFrom(w.spin);
-    option.frame = w.spin->hasFrame();
-    option.buttonSymbols = w.spin->buttonSymbols();
+    const QStyleOptionSpinBox option = OptionOf(*w.spin);
     const auto click = [&](QStyle::SubControl arrow) {
         const QRect rect = w.spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, w.spin);
         QTest::mouseClick(w.spin, Qt::LeftButton, {}, rect.center());
@@ -192,10 +199,7 @@ TEST(SpinEditText, EveryEndOfTheEditorsRangesIsShownWhole)
     auto* edit = spin->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
 
-    QStyleOptionSpinBox option;
-    option.initFrom(spin);
-    option.frame = spin->hasFrame();
-    option.buttonSymbols = spin->buttonSymbols();
+    const QStyleOptionSpinBox option = OptionOf(*spin);
     const QRect field = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, spin);
     EXPECT_EQ(edit->geometry(), field);
     const int room = field.width() - edit->textMargins().left() - edit->textMargins().right() - 2 * LineEditMargin;
