@@ -2,7 +2,9 @@
 // The open and save dialogs. Filter is written as "Description|pattern|Description|pattern"
 // (patterns separated by ';'); DefaultExt, without its dot, is added to a chosen name that has
 // no extension. The open dialog accepts the name of a file that does not exist; the save
-// dialog replaces a file without asking. An empty Title leaves the system's own.
+// dialog replaces a file without asking. An empty Title leaves the system's own. Every dialog
+// of a run, open or save, starts in the folder of the file last chosen in one of them; the
+// first starts in the working folder.
 #include <QString>
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@ struct FileDialogRequest {
     QString title;       // as set, empty for the system's own
     QString nameFilter;  // in Qt's form: "Description (pattern pattern);;..."
     QString defaultExt;
+    QString folder;      // the folder the dialog starts in
 };
 
 struct FileDialogAnswer {

@@ -11,6 +11,12 @@
 
 namespace vcl {
 
+void SetDialogBorder(QWidget& window)
+{
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
 TForm::TForm(QWidget* parent) : QDialog(parent) {}
 
 void TForm::SetClientSize(int width, int height)
@@ -25,8 +31,7 @@ void TForm::SetBorderless(bool none)
 
 void TForm::SetDialogBorder()
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    vcl::SetDialogBorder(*this);
 }
 
 void TForm::SetBlackBackground()

@@ -6,6 +6,10 @@
 
 namespace vcl {
 
+// The border of a dialog (bsDialog): a title bar with the system menu and the close button, no
+// minimise or maximise button.
+void SetDialogBorder(QWidget& window);
+
 class TForm : public QDialog {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #include "platform/vcl/application.h"
+#include "platform/vcl/forms.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vcl {
 
@@ -36,6 +38,7 @@ int CaptionRoom(const QWidget& box, const QString& caption)
 InputBoxAnswer ShowInputBox(const InputBoxRequest& request)
 {
     QDialog dialog(QApplication::activeWindow());
+    SetDialogBorder(dialog);
     dialog.setWindowTitle(request.caption);
     auto* layout = new QVBoxLayout(&dialog);
     auto* prompt = new QLabel(request.prompt, &dialog);
@@ -51,8 +54,11 @@ InputBoxAnswer ShowInputBox(const InputBoxRequest& request)
     layout->addWidget(edit);
     layout->addWidget(buttons);
     edit->setFocus();
-    // The layout makes the box as wide as its prompt needs; the caption may need more.
-    dialog.setMinimumWidth(CaptionRoom(dialog, request.caption));
+    // A fixed box, as the message boxes and the forms are: the size its contents need, made
+    // wider where the caption needs more than the prompt.
+    dialog.ensurePolished();
+    const QSize contents = layout->totalSizeHint();
+    dialog.setFixedSize(std::max(contents.width(), CaptionRoom(dialog, request.caption)), contents.height());
     if (dialog.exec() != QDialog::Accepted)
         return {true, {}};
     return {false, edit->text()};

@@ -5,14 +5,75 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/virtualkey.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
 #include <algorithm>
 
 namespace vcl {
 
+namespace {
+
+// The windows give the control 49 x 22 pixels. The style's own layout (a margin of 3 pixels
+// and arrows 14 pixels wide) leaves the text too little room there for a sign and five digits,
+// so the line edit scrolls them and cuts the first. This layout keeps the one-pixel border and
+// narrows the rest: the text field starts right inside the border (the line edit keeps its
+// own 2 pixels before the text) and the arrows share a column of 7 pixels, their dividing line
+// included. The style paints the control from these rectangles and tells from them which arrow
+// the mouse is on, and the control puts its line edit into the field: all three agree.
+class SpinEditStyle : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override
+    {
+        if (control != CC_SpinBox)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        const QRect r = option->rect;
+        const int arrowsLeft = r.right() - Border - ArrowColumn + 1;
+        const int middle = r.top() + r.height() / 2;
+        QRect rect;
+        switch (part) {
+        case SC_SpinBoxUp:
+            rect = QRect(arrowsLeft, r.top() + FieldMargin, ArrowColumn, middle - r.top() - FieldMargin);
+            break;
+        case SC_SpinBoxDown:
+            rect = QRect(arrowsLeft, middle, ArrowColumn, r.bottom() - FieldMargin - middle + 1);
+            break;
+        case SC_SpinBoxEditField:
+            rect = QRect(r.left() + Border, r.top() + FieldMargin, arrowsLeft - r.left() - Border,
+                         r.height() - 2 * FieldMargin);
+            break;
+        default:
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+        return visualRect(option->direction, r, rect);
+    }
+
+private:
+    static constexpr int Border = 1;
+    static constexpr int FieldMargin = 2;   // above and below the field and the arrows
+    static constexpr int ArrowColumn = 7;
+};
+
+// One style serves every spin edit; it goes with the application.
+QStyle* SharedSpinEditStyle()
+{
+    static QPointer<SpinEditStyle> style;
+    if (!style) {
+        style = new SpinEditStyle;
+        style->setParent(QApplication::instance());
+    }
+    return style;
+}
+
+} // namespace
+
 TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
 {
+    setStyle(SharedSpinEditStyle());
     lineEdit()->setText(QStringLiteral("0"));
 }
 

@@ -2,7 +2,8 @@
 // The spin edit: a whole-number field with two arrows. Its value is the text read as a whole
 // number, or MinValue when the text is none (empty, a lone sign). A typed value is brought into
 // MinValue..MaxValue only when the control loses the focus or is stepped; until then it is
-// used as typed. Typing takes digits and signs only.
+// used as typed. Typing takes digits and signs only. Its arrows are narrow, so that a sign and
+// five digits fit whole into the 49 pixels the windows give the control.
 #include <QAbstractSpinBox>
 #include <cstdint>
 #include <functional>

@@ -5,15 +5,25 @@
 #include "platform/vcl/application.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSizeGrip>
 #include <QStyle>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -219,6 +229,81 @@ TEST(InputBox, IsWideEnoughForItsCaptionAndItsPrompt)
         vcl::Application::InputBox(QString::fromUtf8(c.caption), QString::fromUtf8(c.prompt), QString());
         EXPECT_GE(width, captionRoom);
         EXPECT_GE(promptShown, promptNeeds);
+    }
+}
+
+struct SizeRange {
+    QSize minimum;
+    QSize maximum;
+};
+
+// What a window manager reads of the window's size under X11 (WM_NORMAL_HINTS, in the
+// screen's pixels); nothing on another platform or when the window states no range.
+std::optional<SizeRange> X11SizeHints(QWidget& window)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !window.windowHandle())
+        return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_NORMAL_HINTS,
+                         XCB_ATOM_WM_SIZE_HINTS, 0, 18);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    if (!reply)
+        return std::nullopt;
+    std::optional<SizeRange> range;
+    // flags, x, y, width, height, min width, min height, max width, max height, ...
+    std::array<uint32_t, 9> hints{};
+    if (reply->format == 32 && xcb_get_property_value_length(reply) >= int(sizeof hints)) {
+        std::memcpy(hints.data(), xcb_get_property_value(reply), sizeof hints);
+        constexpr uint32_t MinSize = 1u << 4;
+        constexpr uint32_t MaxSize = 1u << 5;
+        if ((hints[0] & MinSize) && (hints[0] & MaxSize))
+            range = SizeRange{QSize(int(hints[5]), int(hints[6])), QSize(int(hints[7]), int(hints[8]))};
+    }
+    std::free(reply);
+    return range;
+}
+
+// The box keeps the size it opens with, as the message boxes do: the window manager is told
+// it has one size only, and there is no grip to drag. Its edit still takes 255 characters.
+TEST(InputBox, IsAFixedBoxWhoseEditTakes255Characters)
+{
+    QSize size;
+    QSize minimum;
+    QSize maximum;
+    bool grip = true;
+    bool maximisable = true;
+    std::optional<SizeRange> x11;
+    qreal ratio = 1;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        size = dialog->size();
+        minimum = dialog->minimumSize();
+        maximum = dialog->maximumSize();
+        grip = dialog->isSizeGripEnabled() || dialog->findChild<QSizeGrip*>() != nullptr;
+        maximisable = dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+        x11 = X11SizeHints(*dialog);
+        ratio = dialog->devicePixelRatio();
+        auto* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, QString(300, u'x'));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    const QString name = vcl::Application::InputBox(QStringLiteral("Zápis do TopListu"),
+                                                    QStringLiteral("Zadejte své jméno:"), QStringLiteral("anonym"));
+    EXPECT_EQ(name, QString(255, u'x'));
+    EXPECT_EQ(minimum, size);
+    EXPECT_EQ(maximum, size);
+    EXPECT_FALSE(grip);
+    EXPECT_FALSE(maximisable);
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        ASSERT_TRUE(x11.has_value()) << "no size range in WM_NORMAL_HINTS";
+        EXPECT_EQ(x11->minimum, size * ratio);
+        EXPECT_EQ(x11->maximum, size * ratio);
     }
 }
 

@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <QTreeView>
 #include <vector>
 
 namespace {
@@ -118,6 +120,90 @@ TEST(FileDialog, RealOpenTakesAMissingNameAndRealSaveReplacesWithoutAsking)
     EXPECT_EQ(TypeIntoRealDialog(save, dir.filePath(QStringLiteral("old")), &title, &asked),
               dir.filePath(QStringLiteral("old.qvlb")).toStdString());
     EXPECT_FALSE(asked);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes, qint64 size)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    ASSERT_TRUE(file.resize(size));
+}
+
+// The real dialog lists a folder such as the programs work in (a folder, a scoring file of
+// many megabytes, a text, a program) with every column whole: each column holds its heading
+// and the texts it shows, and the four stand side by side in the list.
+TEST(FileDialog, OpensWithTheNameSizeTypeAndDateOfEachFileWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("podslozka")));
+    WriteFile(dir.filePath(QStringLiteral("body.qvlb")), QByteArray(18, '\0'), 17 * 1024 * 1024 + 512 * 1024);
+    WriteFile(dir.filePath(QStringLiteral("readme.txt")), "Hello\n", 6);
+    // An executable by its first bytes: the ELF magic, 64 bits, little-endian, of type 2.
+    WriteFile(dir.filePath(QStringLiteral("TSAlev")), QByteArray("\x7f" "ELF\x02\x01\x01", 7), 64);
+    {
+        QFile program(dir.filePath(QStringLiteral("TSAlev")));
+        ASSERT_TRUE(program.open(QIODevice::ReadWrite));
+        program.seek(16);
+        program.write(QByteArray("\x02\x00", 2));
+    }
+
+    struct Column {
+        int width = 0;
+        int heading = 0;
+        int widestText = 0;
+    };
+    std::vector<Column> columns;
+    int listWidth = 0;
+    QString listed;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(dir.path());
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(list, nullptr);
+        QAbstractItemModel* model = list->model();
+        // The list is read, and each file's details looked up, in the background.
+        const auto row = [&](const QString& name) {
+            for (int r = 0; r < model->rowCount(list->rootIndex()); ++r) {
+                const QModelIndex index = model->index(r, 0, list->rootIndex());
+                if (index.data().toString() == name)
+                    return r;
+            }
+            return -1;
+        };
+        const bool ready = QTest::qWaitFor([&] {
+            const int program = row(QStringLiteral("TSAlev"));
+            return model->rowCount(list->rootIndex()) == 4 && program >= 0 &&
+                   !model->index(program, 2, list->rootIndex()).data().toString().isEmpty();
+        }, 5000);
+        EXPECT_TRUE(ready) << "the folder was not listed";
+        QHeaderView* header = list->header();
+        for (int c = 0; c < header->count(); ++c) {
+            Column column{header->sectionSize(c), header->sectionSizeHint(c), 0};
+            for (int r = 0; r < model->rowCount(list->rootIndex()); ++r) {
+                const QModelIndex index = model->index(r, c, list->rootIndex());
+                column.widestText = std::max(column.widestText, list->sizeHintForIndex(index).width());
+                listed += index.data().toString() + u'|';
+            }
+            listed += u'\n';
+            columns.push_back(column);
+        }
+        listWidth = list->viewport()->width();
+        dialog->reject();
+    });
+    vcl::TOpenDialog open;
+    EXPECT_FALSE(open.Execute());
+    SCOPED_TRACE(listed.toStdString());
+    ASSERT_EQ(columns.size(), 4u);
+    int total = 0;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        SCOPED_TRACE("column " + std::to_string(c));
+        EXPECT_GE(columns[c].width, columns[c].heading);
+        EXPECT_GE(columns[c].width, columns[c].widestText);
+        total += columns[c].width;
+    }
+    EXPECT_LE(total, listWidth);
 }
 
 } // namespace
