@@ -35,21 +35,33 @@ bool LockedByAnotherProgram(int fd, FileMode mode)
     return fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
+bool RegularFileOrDevice(int fd)
+{
+    struct stat info{};
+    return fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
+}
+
 // Opens the file; a file another program holds locked is closed again and raises
-// "File access denied".
+// "File access denied". The open itself never waits: not for a writer of a named pipe, nor for
+// another program's lease on the file (which counts as a lock). Where the file must exist,
+// anything but a regular file or a device (a named pipe, a folder) is refused the same way,
+// since reading a named pipe would wait for bytes that may never come.
 int OpenUnlocked(const std::string& path, FileStep step, FileMode mode, int extraFlags)
 {
     const int fault = FileStepFault(step, path);
     if (fault != 0)
         RaiseInOutError(IOErrorCodeFromErrno(fault, path));
     const int access = mode == FileMode::ReadOnly ? O_RDONLY : O_RDWR;
-    const int fd = ::open(path.c_str(), access | O_CLOEXEC | extraFlags, 0666);
+    const int fd = ::open(path.c_str(), access | O_CLOEXEC | O_NONBLOCK | extraFlags, 0666);
     if (fd < 0)
-        RaiseInOutError(IOErrorCodeFromErrno(errno, path));
-    if (LockedByAnotherProgram(fd, mode)) {
+        RaiseInOutError(errno == EWOULDBLOCK ? AccessDenied : IOErrorCodeFromErrno(errno, path));
+    const bool mustExist = (extraFlags & O_CREAT) == 0;
+    if ((mustExist && !RegularFileOrDevice(fd)) || LockedByAnotherProgram(fd, mode)) {
         ::close(fd);
         RaiseInOutError(AccessDenied);
     }
+    // Reads and writes wait as they always did.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 

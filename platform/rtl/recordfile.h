@@ -16,7 +16,8 @@ public:
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Opens an existing file at its start, for reading and writing unless told otherwise.
+    // Opens an existing file at its start, for reading and writing unless told otherwise. Only a
+    // regular file or a device opens: a named pipe or a folder is "File access denied".
     void Reset(FileMode mode = FileMode::ReadWrite);
     void Rewrite();                      // create the file, or empty it, for reading and writing
     // Reads one record. A short file: the bytes present are read into the start of `record`,

@@ -10,6 +10,7 @@
 #include "platform/vcl/memo.h"
 #include "shared/scrambledtext.h"
 #include "tools/leveler/TSLevHlavni.h"
+#include "tests/support/namedpipe.h"
 
 #include <QTextBlock>
 #include <cstdlib>
@@ -308,6 +309,18 @@ TEST_F(LevelerTest, EachFailureShowsItsTextWithTheFileName)
         expected.push_back("Cannot create file " + readOnly + ".");
     }
     EXPECT_EQ(Errors(), expected);
+}
+
+// A named pipe is refused at once, and the window goes on answering.
+TEST_F(LevelerTest, ANamedPipeIsRefusedAtOnce)
+{
+    const std::string pipe = Path("roura.qvl");
+    ASSERT_TRUE(MakeNamedPipe(pipe));
+    EXPECT_TRUE(ReturnsAtOnce(pipe, [&] { Open(pipe); }));
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Cannot open file " + pipe + "."});
+    EXPECT_TRUE(StoredLines.empty());
+    Open(WriteFile("in.txt", "A\r\n"));
+    EXPECT_EQ(MemoLines(), Lines{"A"});
 }
 
 TEST_F(LevelerTest, SavingOntoAFileReplacesItWithoutAQuestion)

@@ -2,9 +2,12 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/filesteps.h"
 #include "platform/rtl/recordfile.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/tempfolder.h"
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <errno.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -143,6 +146,46 @@ TEST(RecordFile, RecordLockHeldByAnotherProcessIsAccessDenied)
         ::close(fd);
 }
 
+// A lease that another program holds on the file is refused at once, as a lock is, rather than
+// waited on until that program lets go.
+TEST(RecordFile, LeaseHeldByAnotherProcessIsAccessDeniedAtOnce)
+{
+    TempFolder dir;
+    const std::string path = dir.Write("leased.dat", "12345678");
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGIO, SIG_IGN);   // the notice that someone wants the file
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        char c = fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 1 : 0;
+        (void)!write(ready[1], &c, 1);
+        (void)!read(done[0], &c, 1);
+        _exit(0);
+    }
+    char leased = 0;
+    ASSERT_EQ(read(ready[0], &leased, 1), 1);
+    std::pair<int, std::string> error;
+    const auto start = std::chrono::steady_clock::now();
+    if (leased) {
+        rtl::RecordFile file(path, Size);
+        error = IOErrorOf([&] { file.Reset(); });
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    char c = 0;
+    (void)!write(done[1], &c, 1);
+    waitpid(child, nullptr, 0);
+    for (const int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+    if (!leased)
+        GTEST_SKIP() << "this system grants no leases";
+    EXPECT_EQ(error, std::make_pair(5, std::string("File access denied")));
+    EXPECT_LT(took, std::chrono::seconds(2));
+}
+
 TEST(RecordFile, ShortFileReadsTheBytesPresentThenFails)
 {
     TempFolder dir;
@@ -190,6 +233,28 @@ TEST(RecordFile, TooManyOpenFiles)
     ::close(spare);
     setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(error, std::make_pair(4, std::string("Too many open files")));
+}
+
+// A named pipe is no file of records: opened either way it is refused at once, instead of the
+// open waiting for a writer or the read for bytes.
+TEST(RecordFile, ANamedPipeIsRefusedAtOnce)
+{
+    TempFolder dir;
+    const std::string pipe = dir.Path("pipe.dat");
+    ASSERT_TRUE(MakeNamedPipe(pipe));
+    for (const rtl::FileMode mode : {rtl::FileMode::ReadWrite, rtl::FileMode::ReadOnly}) {
+        rtl::RecordFile file(pipe, Size);
+        std::pair<int, std::string> error;
+        EXPECT_TRUE(ReturnsAtOnce(pipe, [&] {
+            error = IOErrorOf([&] {
+                file.Reset(mode);
+                std::array<char, Size> record{};
+                file.Read(record.data());
+            });
+        }));
+        EXPECT_EQ(error, std::make_pair(5, std::string("File access denied")));
+        EXPECT_FALSE(file.IsOpen());
+    }
 }
 
 // Reading alone needs no right to write: a running executable opens for reading only.
