@@ -110,6 +110,18 @@ void RecordFile::Rewrite()
     }
 }
 
+void RecordFile::CreateNew(const FileAccess& access)
+{
+    if (fd_ >= 0)
+        Close();
+    fd_ = OpenUnlocked(path_, FileStep::Create, FileMode::ReadWrite, O_CREAT | O_EXCL);
+    // Only root gives a file away, and a member of a group gives it that group; what is refused
+    // stays this program's. A file system without modes keeps its own.
+    if (fchown(fd_, access.Owner, access.Group) != 0)
+        (void)!fchown(fd_, static_cast<uid_t>(-1), access.Group);
+    (void)!fchmod(fd_, access.Permissions & 0777);
+}
+
 void RecordFile::Read(void* record)
 {
     if (fd_ < 0)
