@@ -35,21 +35,33 @@ bool LockedByAnotherProgram(int fd, FileMode mode)
     return fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
+bool RegularFileOrDevice(int fd)
+{
+    struct stat info{};
+    return fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
+}
+
 // Opens the file; a file another program holds locked is closed again and raises
-// "File access denied".
+// "File access denied". The open itself never waits: not for a writer of a named pipe, nor for
+// another program's lease on the file (which counts as a lock). Where the file must exist,
+// anything but a regular file or a device (a named pipe, a folder) is refused the same way,
+// since reading a named pipe would wait for bytes that may never come.
 int OpenUnlocked(const std::string& path, FileStep step, FileMode mode, int extraFlags)
 {
     const int fault = FileStepFault(step, path);
     if (fault != 0)
         RaiseInOutError(IOErrorCodeFromErrno(fault, path));
     const int access = mode == FileMode::ReadOnly ? O_RDONLY : O_RDWR;
-    const int fd = ::open(path.c_str(), access | O_CLOEXEC | extraFlags, 0666);
+    const int fd = ::open(path.c_str(), access | O_CLOEXEC | O_NONBLOCK | extraFlags, 0666);
     if (fd < 0)
-        RaiseInOutError(IOErrorCodeFromErrno(errno, path));
-    if (LockedByAnotherProgram(fd, mode)) {
+        RaiseInOutError(errno == EWOULDBLOCK ? AccessDenied : IOErrorCodeFromErrno(errno, path));
+    const bool mustExist = (extraFlags & O_CREAT) == 0;
+    if ((mustExist && !RegularFileOrDevice(fd)) || LockedByAnotherProgram(fd, mode)) {
         ::close(fd);
         RaiseInOutError(AccessDenied);
     }
+    // Reads and writes wait as they always did.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -96,6 +108,18 @@ void RecordFile::Rewrite()
         fd_ = -1;
         throw;
     }
+}
+
+void RecordFile::CreateNew(const FileAccess& access)
+{
+    if (fd_ >= 0)
+        Close();
+    fd_ = OpenUnlocked(path_, FileStep::Create, FileMode::ReadWrite, O_CREAT | O_EXCL);
+    // Only root gives a file away, and a member of a group gives it that group; what is refused
+    // stays this program's. A file system without modes keeps its own.
+    if (fchown(fd_, access.Owner, access.Group) != 0)
+        (void)!fchown(fd_, static_cast<uid_t>(-1), access.Group);
+    (void)!fchmod(fd_, access.Permissions & 0777);
 }
 
 void RecordFile::Read(void* record)

@@ -9,6 +9,13 @@ namespace rtl {
 
 enum class FileMode { ReadWrite, ReadOnly };
 
+// Who may use a file: what a file made to take another's place takes over from it.
+struct FileAccess {
+    unsigned Permissions;   // the permission bits of the mode
+    unsigned Owner;
+    unsigned Group;
+};
+
 class RecordFile {
 public:
     RecordFile(std::string path, std::size_t recordSize);
@@ -16,9 +23,13 @@ public:
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Opens an existing file at its start, for reading and writing unless told otherwise.
+    // Opens an existing file at its start, for reading and writing unless told otherwise. Only a
+    // regular file or a device opens: a named pipe or a folder is "File access denied".
     void Reset(FileMode mode = FileMode::ReadWrite);
     void Rewrite();                      // create the file, or empty it, for reading and writing
+    // Creates a file that must not exist yet, for reading and writing, with the permissions
+    // given and, as far as the system lets this program give them, that owner and group.
+    void CreateNew(const FileAccess& access);
     // Reads one record. A short file: the bytes present are read into the start of `record`,
     // then "Read beyond end of file" (100) is raised.
     void Read(void* record);

@@ -1,9 +1,13 @@
 #include "platform/rtl/textfile.h"
 
 #include "platform/rtl/errors.h"
+#include "platform/rtl/recordfile.h"
+#include "platform/rtl/wholefile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -123,41 +127,161 @@ namespace {
     throw EFCreateError("Cannot create file " + path);
 }
 
-// Emptied only once no other program holds a lock on it, so a file in use keeps its contents.
-// A device (such as /dev/full) cannot be emptied and is written as it is.
-int CreateUnlocked(const std::string& path)
+[[noreturn]] void RaiseWriteError()
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    throw EWriteError("Stream write error");
+}
+
+constexpr int AccessDenied = 5;
+constexpr int DiskFull = 101;
+
+// Closes the file however the save ends.
+struct OpenFile {
+    int fd;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    void Close()
+    {
+        const int closing = fd;
+        fd = -1;
+        if (::close(closing) != 0 && errno != EINTR)
+            RaiseWriteError();
+    }
+};
+
+// A file that exists, opened for writing, once no other program holds a lock on it; -1 when no
+// file has the name. A file that cannot be written, or is locked, raises the create error.
+int OpenExistingUnlocked(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT)
+        return -1;
     if (fd < 0)
         RaiseCreateError(path);
-    struct stat info{};
-    const bool usable = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &info) == 0 &&
-                        (!S_ISREG(info.st_mode) || ::ftruncate(fd, 0) == 0);
-    if (!usable) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         RaiseCreateError(path);
     }
     return fd;
 }
 
-} // namespace
-
-void SaveFileBytes(const std::string& path, const std::string& bytes)
+// Emptied only once no other program holds a lock on it, so a file in use keeps its contents.
+// A device (such as /dev/full) cannot be emptied and is written as it is.
+void EmptyUnlessDevice(int fd, const std::string& path)
 {
-    const int fd = CreateUnlocked(path);
+    struct stat info{};
+    if (fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0))
+        RaiseCreateError(path);
+}
+
+// A file that no file had the name of a moment ago: created, or opened and emptied as above.
+int CreateUnlocked(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        RaiseCreateError(path);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        RaiseCreateError(path);
+    }
+    try {
+        EmptyUnlessDevice(fd, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    return fd;
+}
+
+void WriteAll(int fd, const std::string& bytes)
+{
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ::close(fd);
-            throw EWriteError("Stream write error");
-        }
+        if (n <= 0)
+            RaiseWriteError();
         done += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0 && errno != EINTR)
-        throw EWriteError("Stream write error");
+}
+
+// The name the file really has: a link is followed, so the link stays and its file is replaced.
+std::string RealPath(const std::string& path)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return path;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+}
+
+// A name beside the file that no file is likely to have; the fresh file is made only where
+// none has it.
+std::string FreshName(const std::string& path)
+{
+    static std::mt19937 generator{std::random_device{}()};
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    std::string name = path + ".new-";
+    for (int i = 0; i < 6; ++i)
+        name += letters[pick(generator)];
+    return name;
+}
+
+// The text into a fresh file beside the old one `old`, which it replaces once the whole text is
+// on the disk; the old file stays as it was until then. False when the folder takes no new
+// file there, or lets none replace the old one: then only a write over the old file can save.
+bool ReplacedThroughFreshFile(const std::string& path, const struct stat& old, const std::string& bytes)
+{
+    const std::string target = RealPath(path);
+    const FileAccess access{old.st_mode, old.st_uid, old.st_gid};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        try {
+            ReplaceThroughFreshFile(target, FreshName(target), [&](RecordFile& file) { file.CreateNew(access); },
+                                    bytes.data(), bytes.size());
+            return true;
+        } catch (const EReplaceError& e) {
+            if (e.Stage == ReplaceStage::MakeFresh && e.ErrorCode == EEXIST)
+                continue;
+            const bool noRoom = e.ErrorCode == DiskFull || e.ErrorCode == EDQUOT;
+            if ((e.Stage == ReplaceStage::MakeFresh && !noRoom) ||
+                (e.Stage == ReplaceStage::Rename && e.ErrorCode == AccessDenied))
+                return false;
+            RaiseWriteError();
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// A regular file that exists is replaced through a fresh file beside it, so a write that fails
+// part-way (a full disk) leaves it whole. A new file, a device (such as /dev/full), and a file
+// in a folder that takes no new file are written in place, as the file itself.
+void SaveFileBytes(const std::string& path, const std::string& bytes)
+{
+    OpenFile file{OpenExistingUnlocked(path)};
+    if (file.fd < 0) {
+        file.fd = CreateUnlocked(path);
+        WriteAll(file.fd, bytes);
+        file.Close();
+        return;
+    }
+    struct stat info{};
+    if (fstat(file.fd, &info) != 0)
+        RaiseCreateError(path);
+    if (S_ISREG(info.st_mode) && ReplacedThroughFreshFile(path, info, bytes)) {
+        file.Close();
+        return;
+    }
+    EmptyUnlessDevice(file.fd, path);
+    WriteAll(file.fd, bytes);
+    file.Close();
 }
 
 std::vector<std::string> LoadTextLines(const std::string& path)

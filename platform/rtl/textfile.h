@@ -23,7 +23,9 @@ std::string LoadFileBytesShared(const std::string& path);
 // Creates the file, or replaces it whole, and writes the bytes, as a string list saves itself.
 // A file that cannot be created or replaced (a missing folder, no access, one that another
 // program holds locked) raises EFCreateError "Cannot create file <path>"; a write that fails
-// part-way raises EWriteError "Stream write error".
+// part-way raises EWriteError "Stream write error". An existing file is replaced through a
+// fresh file beside it, with its permissions, so a failed write leaves it as it was; a device,
+// and a file whose folder takes no new file, are written over.
 void SaveFileBytes(const std::string& path, const std::string& bytes);
 
 } // namespace rtl

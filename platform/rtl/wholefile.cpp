@@ -4,6 +4,8 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/recordfile.h"
 
+#include <optional>
+
 namespace rtl {
 
 namespace {
@@ -15,15 +17,6 @@ void CheckWritable(const std::string& path, std::size_t size)
 {
     RecordFile file(path, size);
     file.Reset();
-    file.Close();
-}
-
-void WriteFresh(const std::string& fresh, const void* data, std::size_t size)
-{
-    RecordFile file(fresh, size);
-    file.Rewrite();
-    file.Write(data);
-    file.Sync();
     file.Close();
 }
 
@@ -46,6 +39,38 @@ bool WritableInPlace(const EInOutError& e)
 
 } // namespace
 
+void ReplaceThroughFreshFile(const std::string& path, const std::string& fresh,
+                             const std::function<void(RecordFile&)>& make, const void* data, std::size_t size)
+{
+    std::optional<EReplaceError> failure;
+    {
+        RecordFile file(fresh, size);
+        try {
+            make(file);
+        } catch (const EInOutError& e) {
+            throw EReplaceError(e, ReplaceStage::MakeFresh);
+        }
+        try {
+            file.Write(data);
+            file.Sync();
+            file.Close();
+        } catch (const EInOutError& e) {
+            failure.emplace(e, ReplaceStage::WriteFresh);
+        }
+    }
+    if (failure) {
+        DeleteFile(fresh);
+        throw *failure;
+    }
+    try {
+        RenameFile(fresh, path);
+    } catch (const EInOutError& e) {
+        DeleteFile(fresh);
+        throw EReplaceError(e, ReplaceStage::Rename);
+    }
+    SyncFolderOf(path);
+}
+
 void SaveWholeFile(const std::string& path, const void* data, std::size_t size)
 {
     const std::string fresh = path + ".new";
@@ -55,21 +80,14 @@ void SaveWholeFile(const std::string& path, const void* data, std::size_t size)
     if (exists)
         CheckWritable(path, size);
     try {
-        WriteFresh(fresh, data, size);
-    } catch (const EInOutError& e) {
-        DeleteFile(fresh);
-        if (!exists || !WritableInPlace(e))
+        ReplaceThroughFreshFile(path, fresh, [](RecordFile& file) { file.Rewrite(); }, data, size);
+    } catch (const EReplaceError& e) {
+        if (e.Stage == ReplaceStage::MakeFresh)
+            DeleteFile(fresh);   // whatever its making left
+        if (e.Stage == ReplaceStage::Rename || !exists || !WritableInPlace(e))
             throw;
         WriteInPlace(path, data, size);
-        return;
     }
-    try {
-        RenameFile(fresh, path);
-    } catch (...) {
-        DeleteFile(fresh);
-        throw;
-    }
-    SyncFolderOf(path);
 }
 
 } // namespace rtl

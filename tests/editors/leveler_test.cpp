@@ -4,17 +4,26 @@
 #include "game/misc.h"
 #include "game/spravalevelu.h"
 #include "platform/rtl/cp1250.h"
+#include "platform/rtl/filesteps.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/checkbox.h"
 #include "platform/vcl/label.h"
 #include "platform/vcl/memo.h"
 #include "shared/scrambledtext.h"
 #include "tools/leveler/TSLevHlavni.h"
+#include "tests/support/namedpipe.h"
 
 #include <QTextBlock>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -70,6 +79,16 @@ std::string StoredBytes()
             bytes += static_cast<char>(b);
     }
     return bytes;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TEST_F(LevelerTest, TheWindowAsItOpens)
@@ -296,6 +315,14 @@ TEST_F(LevelerTest, EachFailureShowsItsTextWithTheFileName)
     std::vector<std::string> expected = {"Cannot open file " + missing + ".", "Cannot open file " + noFolder + ".",
                                          "Cannot open file " + Path("") + ".", "Cannot create file " + noFolder + ".",
                                          "Cannot create file " + running + "."};
+    // Another program holds the file locked.
+    const std::string locked = WriteFile("locked.txt", "keep");
+    const int other = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    Save(locked);
+    ::close(other);
+    EXPECT_EQ(ReadFile(locked), "keep");
+    expected.push_back("Cannot create file " + locked + ".");
     if (std::filesystem::exists("/dev/full")) {
         Save("/dev/full");
         expected.push_back("Stream write error.");
@@ -310,6 +337,18 @@ TEST_F(LevelerTest, EachFailureShowsItsTextWithTheFileName)
     EXPECT_EQ(Errors(), expected);
 }
 
+// A named pipe is refused at once, and the window goes on answering.
+TEST_F(LevelerTest, ANamedPipeIsRefusedAtOnce)
+{
+    const std::string pipe = Path("roura.qvl");
+    ASSERT_TRUE(MakeNamedPipe(pipe));
+    EXPECT_TRUE(ReturnsAtOnce(pipe, [&] { Open(pipe); }));
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Cannot open file " + pipe + "."});
+    EXPECT_TRUE(StoredLines.empty());
+    Open(WriteFile("in.txt", "A\r\n"));
+    EXPECT_EQ(MemoLines(), Lines{"A"});
+}
+
 TEST_F(LevelerTest, SavingOntoAFileReplacesItWithoutAQuestion)
 {
     const std::string path = WriteFile("old.qvl", std::string(1000, 'x'));
@@ -317,6 +356,99 @@ TEST_F(LevelerTest, SavingOntoAFileReplacesItWithoutAQuestion)
     Save(path);
     EXPECT_EQ(ReadFile(path), "nove\r\n");
     EXPECT_TRUE(boxes.empty());
+}
+
+// A save over a file writes a fresh file beside it, which replaces the old one once the whole
+// text is on the disk: whichever step of that fails for want of room, the old file stays byte
+// for byte and nothing is left beside it. Where the folder takes no new file, or lets none
+// replace the old one, the text is written over the old file as before.
+TEST_F(LevelerTest, ASaveThatFailsPartWayKeepsTheOldFile)
+{
+    using S = rtl::FileStep;
+    struct Case {
+        S step;
+        int err;
+        bool saved;
+    };
+    const Case cases[] = {
+        {S::Create, ENOSPC, false}, {S::Write, ENOSPC, false}, {S::Sync, ENOSPC, false},
+        {S::Close, EDQUOT, false},  {S::Rename, ENOSPC, false}, {S::Create, EACCES, true},
+        {S::Rename, EPERM, true},
+    };
+    std::filesystem::create_directory(Path("sady"));
+    const std::string path = Path("sady/set.qvl");
+    const std::string old = "STARA\r\n";
+    TypeMemo(QStringLiteral("NOVA\nOtázka?"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << int(c.step) << ", " << std::strerror(c.err));
+        WriteFile("sady/set.qvl", old);
+        boxes.clear();
+        rtl::SetFileStepHook([&](S step, const std::string&) { return step == c.step ? c.err : 0; });
+        Save(path);
+        rtl::SetFileStepHook({});
+        EXPECT_EQ(Errors(), c.saved ? std::vector<std::string>{} : std::vector<std::string>{"Stream write error."});
+        EXPECT_EQ(ReadFile(path), c.saved ? "NOVA\r\nOt\xE1zka?\r\n" : old);
+        EXPECT_EQ(Entries(Path("sady")), std::vector<std::string>{"set.qvl"});
+    }
+}
+
+// On a file system full to its last page, a save that needs more room than the old file had
+// fails with the write error and leaves the old file byte for byte.
+TEST_F(LevelerTest, AFullDiskKeepsTheOldFile)
+{
+    const std::string small = Path("small");
+    std::filesystem::create_directory(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a small file system needs root: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    const std::string old(6000, 'o');
+    const std::string path = WriteFile("small/set.qvl", old);
+    const int filler = ::open((small + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(filler, 0);
+    const std::string page(4096, 'f');
+    while (::write(filler, page.data(), page.size()) > 0) {
+    }
+    while (::write(filler, page.data(), 1) > 0) {
+    }
+    ::close(filler);
+
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QString(100, u'n');
+    TypeMemo(lines.join(u'\n'));
+    Save(path);
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Stream write error."});
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(Entries(small), (std::vector<std::string>{"filler", "set.qvl"}));
+}
+
+// A replaced file keeps what writing over it kept: its permission bits, its owner (where this
+// program may give it one), and a link to it stays a link to it.
+TEST_F(LevelerTest, AReplacedFileKeepsItsModeOwnerAndTheLinksToIt)
+{
+    using std::filesystem::perms;
+    std::filesystem::create_directory(Path("sady"));
+    const std::string real = WriteFile("sady/real.qvl", "old\r\n");
+    std::filesystem::permissions(real, perms::owner_read | perms::owner_write | perms::group_read);
+    const bool givenAway = ::chown(real.c_str(), 65534, 65534) == 0;   // only root may
+    const std::string link = Path("sady/link.qvl");
+    std::filesystem::create_symlink(real, link);
+    TypeMemo(QStringLiteral("nove"));
+    Save(link);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(real), "nove\r\n");
+    EXPECT_EQ(std::filesystem::status(real).permissions(), perms::owner_read | perms::owner_write | perms::group_read);
+    struct stat info{};
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    if (givenAway) {
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+    }
+    EXPECT_EQ(Entries(Path("sady")), (std::vector<std::string>{"link.qvl", "real.qvl"}));
 }
 
 TEST_F(LevelerTest, LongLinesAndManyLinesAreKeptWhole)

@@ -6,6 +6,7 @@
 #include "platform/vcl/button.h"
 #include "platform/vcl/label.h"
 #include "tools/scoring/TSAlevMain.h"
+#include "tests/support/namedpipe.h"
 
 #include <array>
 #include <cstdlib>
@@ -267,6 +268,21 @@ TEST_F(ScoringTest, EachIOErrorShowsItsTextAndChangesNothing)
         EXPECT_EQ(Errors(), std::vector<std::string>{"Disk full."});
         EXPECT_EQ(Scoring.PointsBtoB, 77);
     }
+}
+
+// A named pipe cannot be opened as a scoring file: it is refused at once, as a file that may
+// not be written is, and the window goes on answering.
+TEST_F(ScoringTest, ANamedPipeIsRefusedAtOnce)
+{
+    Open(WriteFile("body.qvlb", Bytes({9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x33, 0, 0, 0, 0, 0, 0})));
+    const std::string pipe = Path("roura.qvlb");
+    ASSERT_TRUE(MakeNamedPipe(pipe));
+    EXPECT_TRUE(ReturnsAtOnce(pipe, [&] { Open(pipe); }));
+    EXPECT_EQ(Errors(), std::vector<std::string>{"File access denied."});
+    EXPECT_EQ(Scoring.PointsPerBlock, 9);
+    EXPECT_EQ(Scoring.Padding, 0x33);
+    Open(WriteFile("jine.qvlb", Bytes({7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
+    EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("7"));
 }
 
 // A shipped scoring file, opened, changed, saved, and loaded by the game with its level set.

@@ -2,14 +2,18 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/filesteps.h"
 #include "platform/rtl/recordfile.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/tempfolder.h"
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <errno.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -112,35 +116,79 @@ TEST(RecordFile, FileLockedByAnotherProgramIsAccessDeniedAndKeepsItsContents)
     EXPECT_TRUE(file.IsOpen());
 }
 
+// Another process that takes hold of a file (`hold` runs there and says whether it got hold)
+// and keeps it until this object ends.
+class OtherProcess {
+public:
+    template <typename Hold>
+    explicit OtherProcess(Hold hold)
+    {
+        if (pipe(ready_) != 0 || pipe(done_) != 0)
+            throw std::runtime_error("no pipes");
+        child_ = fork();
+        if (child_ == 0) {
+            char c = hold() ? 1 : 0;
+            (void)!write(ready_[1], &c, 1);
+            (void)!read(done_[0], &c, 1);
+            _exit(0);
+        }
+        if (child_ < 0 || read(ready_[0], &held_, 1) != 1)
+            held_ = 0;
+    }
+    ~OtherProcess()
+    {
+        const char c = 0;
+        (void)!write(done_[1], &c, 1);
+        if (child_ > 0)
+            waitpid(child_, nullptr, 0);
+        for (const int fd : {ready_[0], ready_[1], done_[0], done_[1]})
+            ::close(fd);
+    }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    bool Holds() const { return held_ != 0; }
+
+private:
+    int ready_[2] = {-1, -1};
+    int done_[2] = {-1, -1};
+    pid_t child_ = -1;
+    char held_ = 0;
+};
+
 TEST(RecordFile, RecordLockHeldByAnotherProcessIsAccessDenied)
 {
     TempFolder dir;
     const std::string path = dir.Write("rec.dat", "12345678");
-    int ready[2];
-    int done[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(done), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    OtherProcess other([&] {
         const int fd = ::open(path.c_str(), O_RDWR);
         struct flock lock{};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
-        fcntl(fd, F_SETLK, &lock);
-        char c = 1;
-        (void)!write(ready[1], &c, 1);
-        (void)!read(done[0], &c, 1);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+        return fcntl(fd, F_SETLK, &lock) == 0;
+    });
+    ASSERT_TRUE(other.Holds());
     rtl::RecordFile file(path, Size);
     EXPECT_EQ(IOErrorOf([&] { file.Reset(); }).first, 5);
-    (void)!write(done[1], &c, 1);
-    waitpid(child, nullptr, 0);
-    for (const int fd : {ready[0], ready[1], done[0], done[1]})
-        ::close(fd);
+}
+
+// A lease that another program holds on the file is refused at once, as a lock is, rather than
+// waited on until that program lets go.
+TEST(RecordFile, LeaseHeldByAnotherProcessIsAccessDeniedAtOnce)
+{
+    TempFolder dir;
+    const std::string path = dir.Write("leased.dat", "12345678");
+    OtherProcess other([&] {
+        signal(SIGIO, SIG_IGN);   // the notice that someone wants the file
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        return fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+    });
+    if (!other.Holds())
+        GTEST_SKIP() << "this system grants no leases";
+    rtl::RecordFile file(path, Size);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(IOErrorOf([&] { file.Reset(); }), std::make_pair(5, std::string("File access denied")));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(RecordFile, ShortFileReadsTheBytesPresentThenFails)
@@ -190,6 +238,28 @@ TEST(RecordFile, TooManyOpenFiles)
     ::close(spare);
     setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(error, std::make_pair(4, std::string("Too many open files")));
+}
+
+// A named pipe is no file of records: opened either way it is refused at once, instead of the
+// open waiting for a writer or the read for bytes.
+TEST(RecordFile, ANamedPipeIsRefusedAtOnce)
+{
+    TempFolder dir;
+    const std::string pipe = dir.Path("pipe.dat");
+    ASSERT_TRUE(MakeNamedPipe(pipe));
+    for (const rtl::FileMode mode : {rtl::FileMode::ReadWrite, rtl::FileMode::ReadOnly}) {
+        rtl::RecordFile file(pipe, Size);
+        std::pair<int, std::string> error;
+        EXPECT_TRUE(ReturnsAtOnce(pipe, [&] {
+            error = IOErrorOf([&] {
+                file.Reset(mode);
+                std::array<char, Size> record{};
+                file.Read(record.data());
+            });
+        }));
+        EXPECT_EQ(error, std::make_pair(5, std::string("File access denied")));
+        EXPECT_FALSE(file.IsOpen());
+    }
 }
 
 // Reading alone needs no right to write: a running executable opens for reading only.

@@ -1,5 +1,6 @@
 #include "platform/rtl/errors.h"
 #include "platform/rtl/textfile.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/tempfolder.h"
 
 #include <filesystem>
@@ -65,8 +66,9 @@ TEST(LoadTextLines, AFifoIsRefusedInsteadOfWaitedFor)
 {
     TempFolder dir;
     const std::string path = dir.Path("pipe");
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    EXPECT_THROW(rtl::LoadFileBytes(path), rtl::EFOpenError);
+    ASSERT_TRUE(MakeNamedPipe(path));
+    for (const auto load : {rtl::LoadFileBytes, rtl::LoadFileBytesShared})
+        EXPECT_TRUE(ReturnsAtOnce(path, [&] { EXPECT_THROW(load(path), rtl::EFOpenError); }));
 }
 
 } // namespace

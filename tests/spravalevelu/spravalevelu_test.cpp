@@ -15,6 +15,7 @@
 #include "platform/rtl/filesteps.h"
 #include "platform/vcl/application.h"
 #include "shared/scrambledtext.h"
+#include "tests/support/namedpipe.h"
 #include "tests/support/tempfolder.h"
 
 using spravalevelu::Levels;
@@ -404,6 +405,50 @@ TEST_F(LevelSetTest, ScoringFileThatCannotBeWrittenIsRead)
     rtl::SetFileStepHook({});
     EXPECT_EQ(Levels[1].PointsGold, 1234);
     EXPECT_TRUE(boxes.empty());
+}
+
+// A named pipe in the place of a set's file is never waited on. One there from the start is no
+// file; one put there between the look for the file and its open cannot be opened.
+TEST_F(LevelSetTest, ANamedPipeInAFilesPlaceIsNeverWaitedOn)
+{
+    const std::string set = SetPath().string();
+    const std::string scoring = ScoringPath().string();
+    ASSERT_TRUE(MakeNamedPipe(set));
+    EXPECT_TRUE(ReturnsAtOnce(set, [] { LoadLevelSet(false); }));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, missingText);
+    std::filesystem::remove(set);
+    WriteSet(Set({Level("NOVA")}));
+    ASSERT_TRUE(MakeNamedPipe(scoring));
+    EXPECT_TRUE(ReturnsAtOnce(scoring, [] { LoadLevelSet(false); }));
+    EXPECT_EQ(LevelCount, 1);
+    EXPECT_EQ(Levels[1].PointsGold, 200) << "the defaults";
+    std::filesystem::remove(scoring);
+
+    // The scoring file is opened first; that is when either file turns into a pipe.
+    for (const std::string& swapped : {scoring, set}) {
+        SCOPED_TRACE(swapped);
+        WriteSet(Set({Level("NOVA")}));
+        WriteScoring(TLevelScoring{});
+        rtl::SetFileStepHook([&](rtl::FileStep step, const std::string& path) {
+            if (step == rtl::FileStep::OpenReadWrite && path == scoring) {
+                std::filesystem::remove(swapped);
+                EXPECT_TRUE(MakeNamedPipe(swapped));
+            }
+            return 0;
+        });
+        std::string error;
+        EXPECT_TRUE(ReturnsAtOnce(swapped, [&] {
+            try {
+                LoadLevelSet(false);
+            } catch (const rtl::Exception& e) {
+                error = e.what();
+            }
+        }));
+        rtl::SetFileStepHook({});
+        EXPECT_EQ(error, swapped == scoring ? "File access denied" : "Cannot open file \"" + set + "\". Not a regular file");
+        std::filesystem::remove(swapped);
+    }
 }
 
 TEST_F(LevelSetTest, ScoringFileReachesEveryLevel)
