@@ -391,11 +391,23 @@ protected:
         toplist::SetDefaultRows();
         spravalevelu::LevelSetName = "new";
         frmMain->mPauza->SetEnabled(true);
+        // The game's timer runs, as a level leaves it, to be stopped by the game's end; its
+        // ticks stay away, since a tick of this made-up level could end it a second time from
+        // inside the window's own loop.
+        frmMain->DXTimer->SetInterval(TicksAway);
         mainform::SetDXTimerEnabled(true);
         frmMain->DXDraw->Surface().fill(Qt::white);
         fixture::Answers.push_back({false, QStringLiteral("Vítěz")});
     }
-    void TearDown() override { frmMain->DXDraw->SetLostForTests(false); }
+    void TearDown() override
+    {
+        mainform::SetDXTimerEnabled(false);
+        frmMain->DXTimer->SetInterval(GameTick);
+        frmMain->DXDraw->SetLostForTests(false);
+    }
+
+    static constexpr int TicksAway = 3600 * 1000;
+    static constexpr int GameTick = 40;
 
     static void PlayGameOver()
     {
