@@ -35,7 +35,6 @@ constexpr int NameRight = ScoreX - 5;   // the last column a name is drawn in
 constexpr int RowHeight = 15;           // the smallest step between two rows
 constexpr int RowY[Rows] = {112, 128, 144, 159, 175, 191, 207, 222, 238, 254};
 constexpr int BoldRows = 3;
-constexpr int ReadBeyondEnd = 100;
 
 // Whether the table holds the file's rows: those read at start-up (all of them, or the start of
 // a short file), or the defaults of a missing file. A file that could not be opened or read
@@ -112,7 +111,7 @@ void ReadFileRows(const std::string& path, TTopListEntry (&rows)[Rows])
     try {
         file.Read(rows);
     } catch (const rtl::EInOutError& e) {
-        if (e.ErrorCode != ReadBeyondEnd)
+        if (e.ErrorCode != rtl::ioerror::ReadBeyondEnd)
             throw;
     }
     file.Close();
@@ -185,7 +184,7 @@ void ReadTopList()
         file.Read(TopListTable);
     } catch (const rtl::EInOutError& e) {
         // A short file's bytes are its rows, and they are what the close writes.
-        TableHoldsTheFile = e.ErrorCode == ReadBeyondEnd;
+        TableHoldsTheFile = e.ErrorCode == rtl::ioerror::ReadBeyondEnd;
         throw;
     }
     TableHoldsTheFile = true;

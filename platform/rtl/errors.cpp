@@ -22,12 +22,12 @@ bool ParentFolderExists(const std::string& path)
 std::string IOErrorText(int code)
 {
     switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
+    case ioerror::FileNotFound: return "File not found";
+    case ioerror::InvalidFilename: return "Invalid filename";
+    case ioerror::TooManyOpenFiles: return "Too many open files";
+    case ioerror::AccessDenied: return "File access denied";
+    case ioerror::ReadBeyondEnd: return "Read beyond end of file";
+    case ioerror::DiskFull: return "Disk full";
     default: return "I/O error " + std::to_string(code);
     }
 }
@@ -35,19 +35,19 @@ std::string IOErrorText(int code)
 int IOErrorCodeFromErrno(int err, const std::string& path)
 {
     switch (err) {
-    case ENOENT: return ParentFolderExists(path) ? 2 : 3;
-    case ENOTDIR: return 3;
+    case ENOENT: return ParentFolderExists(path) ? ioerror::FileNotFound : ioerror::InvalidFilename;
+    case ENOTDIR: return ioerror::InvalidFilename;
     case EACCES:
     case EPERM:
     case EROFS:
     case EBUSY:
     case ETXTBSY:
     case EISDIR:
-        return 5;
+        return ioerror::AccessDenied;
     case EMFILE:
     case ENFILE:
-        return 4;
-    case ENOSPC: return 101;
+        return ioerror::TooManyOpenFiles;
+    case ENOSPC: return ioerror::DiskFull;
     default: return err;
     }
 }

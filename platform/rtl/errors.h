@@ -53,6 +53,18 @@ public:
     using Exception::Exception;
 };
 
+// The I/O error codes that callers tell apart; a failed system call that maps to none of the
+// texts below carries its own errno value.
+namespace ioerror {
+inline constexpr int FileNotFound = 2;
+inline constexpr int InvalidFilename = 3;
+inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int AccessDenied = 5;
+inline constexpr int ReadBeyondEnd = 100;
+inline constexpr int DiskFull = 101;
+inline constexpr int FileNotOpen = 103;
+} // namespace ioerror
+
 // The texts of the I/O error codes: 2 "File not found", 3 "Invalid filename",
 // 4 "Too many open files", 5 "File access denied", 100 "Read beyond end of file",
 // 101 "Disk full", any other "I/O error %d".

@@ -14,11 +14,6 @@ namespace rtl {
 
 namespace {
 
-constexpr int FileNotOpen = 103;
-constexpr int AccessDenied = 5;
-constexpr int ReadBeyondEnd = 100;
-constexpr int DiskFull = 101;
-
 // Another program holds a lock on the file that forbids what we open it for: a whole-file lock
 // (flock) that is exclusive, or a record lock (fcntl) that conflicts with ours; reading alone
 // is forbidden only by a write lock.
@@ -54,11 +49,11 @@ int OpenUnlocked(const std::string& path, FileStep step, FileMode mode, int extr
     const int access = mode == FileMode::ReadOnly ? O_RDONLY : O_RDWR;
     const int fd = ::open(path.c_str(), access | O_CLOEXEC | O_NONBLOCK | extraFlags, 0666);
     if (fd < 0)
-        RaiseInOutError(errno == EWOULDBLOCK ? AccessDenied : IOErrorCodeFromErrno(errno, path));
+        RaiseInOutError(errno == EWOULDBLOCK ? ioerror::AccessDenied : IOErrorCodeFromErrno(errno, path));
     const bool mustExist = (extraFlags & O_CREAT) == 0;
     if ((mustExist && !RegularFileOrDevice(fd)) || LockedByAnotherProgram(fd, mode)) {
         ::close(fd);
-        RaiseInOutError(AccessDenied);
+        RaiseInOutError(ioerror::AccessDenied);
     }
     // Reads and writes wait as they always did.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -125,7 +120,7 @@ void RecordFile::CreateNew(const FileAccess& access)
 void RecordFile::Read(void* record)
 {
     if (fd_ < 0)
-        RaiseInOutError(FileNotOpen);
+        RaiseInOutError(ioerror::FileNotOpen);
     if (const int fault = FileStepFault(FileStep::Read, path_))
         Fail(fault);
     auto* out = static_cast<char*>(record);
@@ -137,7 +132,7 @@ void RecordFile::Read(void* record)
         if (n < 0)
             Fail(errno);
         if (n == 0)
-            RaiseInOutError(ReadBeyondEnd);
+            RaiseInOutError(ioerror::ReadBeyondEnd);
         done += static_cast<std::size_t>(n);
     }
 }
@@ -145,7 +140,7 @@ void RecordFile::Read(void* record)
 void RecordFile::Write(const void* record)
 {
     if (fd_ < 0)
-        RaiseInOutError(FileNotOpen);
+        RaiseInOutError(ioerror::FileNotOpen);
     if (const int fault = FileStepFault(FileStep::Write, path_))
         Fail(fault);
     const auto* in = static_cast<const char*>(record);
@@ -157,7 +152,7 @@ void RecordFile::Write(const void* record)
         if (n < 0)
             Fail(errno);
         if (n == 0)
-            RaiseInOutError(DiskFull);
+            RaiseInOutError(ioerror::DiskFull);
         done += static_cast<std::size_t>(n);
     }
 }
@@ -165,7 +160,7 @@ void RecordFile::Write(const void* record)
 void RecordFile::Truncate()
 {
     if (fd_ < 0)
-        RaiseInOutError(FileNotOpen);
+        RaiseInOutError(ioerror::FileNotOpen);
     if (const int fault = FileStepFault(FileStep::Truncate, path_))
         Fail(fault);
     const off_t at = ::lseek(fd_, 0, SEEK_CUR);
@@ -176,7 +171,7 @@ void RecordFile::Truncate()
 void RecordFile::Sync()
 {
     if (fd_ < 0)
-        RaiseInOutError(FileNotOpen);
+        RaiseInOutError(ioerror::FileNotOpen);
     if (const int fault = FileStepFault(FileStep::Sync, path_))
         Fail(fault);
     if (::fsync(fd_) != 0)
@@ -186,7 +181,7 @@ void RecordFile::Sync()
 void RecordFile::Close()
 {
     if (fd_ < 0)
-        RaiseInOutError(FileNotOpen);
+        RaiseInOutError(ioerror::FileNotOpen);
     const int fd = fd_;
     fd_ = -1;
     if (const int fault = FileStepFault(FileStep::Close, path_)) {

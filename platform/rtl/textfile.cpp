@@ -132,9 +132,6 @@ namespace {
     throw EWriteError("Stream write error");
 }
 
-constexpr int AccessDenied = 5;
-constexpr int DiskFull = 101;
-
 // Closes the file however the save ends.
 struct OpenFile {
     int fd;
@@ -248,9 +245,9 @@ bool ReplacedThroughFreshFile(const std::string& path, const struct stat& old, c
         } catch (const EReplaceError& e) {
             if (e.Stage == ReplaceStage::MakeFresh && e.ErrorCode == EEXIST)
                 continue;
-            const bool noRoom = e.ErrorCode == DiskFull || e.ErrorCode == EDQUOT;
+            const bool noRoom = e.ErrorCode == ioerror::DiskFull || e.ErrorCode == EDQUOT;
             if ((e.Stage == ReplaceStage::MakeFresh && !noRoom) ||
-                (e.Stage == ReplaceStage::Rename && e.ErrorCode == AccessDenied))
+                (e.Stage == ReplaceStage::Rename && e.ErrorCode == ioerror::AccessDenied))
                 return false;
             RaiseWriteError();
         }

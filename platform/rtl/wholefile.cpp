@@ -10,9 +10,6 @@ namespace rtl {
 
 namespace {
 
-constexpr int FileAccessDenied = 5;
-constexpr int DiskFull = 101;
-
 void CheckWritable(const std::string& path, std::size_t size)
 {
     RecordFile file(path, size);
@@ -34,7 +31,7 @@ void WriteInPlace(const std::string& path, const void* data, std::size_t size)
 
 bool WritableInPlace(const EInOutError& e)
 {
-    return e.ErrorCode == FileAccessDenied || e.ErrorCode == DiskFull;
+    return e.ErrorCode == ioerror::AccessDenied || e.ErrorCode == ioerror::DiskFull;
 }
 
 } // namespace
