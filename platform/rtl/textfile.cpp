@@ -149,13 +149,10 @@ struct OpenFile {
     }
 };
 
-// A file that exists, opened for writing, once no other program holds a lock on it; -1 when no
-// file has the name. A file that cannot be written, or is locked, raises the create error.
-int OpenExistingUnlocked(const std::string& path)
+// The file just opened for writing (`fd`), once no other program holds a lock on it. A file
+// that could not be opened, or is locked, raises the create error.
+int Unlocked(int fd, const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0 && errno == ENOENT)
-        return -1;
     if (fd < 0)
         RaiseCreateError(path);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -163,6 +160,15 @@ int OpenExistingUnlocked(const std::string& path)
         RaiseCreateError(path);
     }
     return fd;
+}
+
+// A file that exists, opened for writing as above; -1 when no file has the name.
+int OpenExistingUnlocked(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT)
+        return -1;
+    return Unlocked(fd, path);
 }
 
 // Emptied only once no other program holds a lock on it, so a file in use keeps its contents.
@@ -172,25 +178,6 @@ void EmptyUnlessDevice(int fd, const std::string& path)
     struct stat info{};
     if (fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0))
         RaiseCreateError(path);
-}
-
-// A file that no file had the name of a moment ago: created, or opened and emptied as above.
-int CreateUnlocked(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
-        RaiseCreateError(path);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        RaiseCreateError(path);
-    }
-    try {
-        EmptyUnlessDevice(fd, path);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    return fd;
 }
 
 void WriteAll(int fd, const std::string& bytes)
@@ -263,18 +250,17 @@ bool ReplacedThroughFreshFile(const std::string& path, const struct stat& old, c
 void SaveFileBytes(const std::string& path, const std::string& bytes)
 {
     OpenFile file{OpenExistingUnlocked(path)};
-    if (file.fd < 0) {
-        file.fd = CreateUnlocked(path);
-        WriteAll(file.fd, bytes);
-        file.Close();
-        return;
-    }
-    struct stat info{};
-    if (fstat(file.fd, &info) != 0)
-        RaiseCreateError(path);
-    if (S_ISREG(info.st_mode) && ReplacedThroughFreshFile(path, info, bytes)) {
-        file.Close();
-        return;
+    if (file.fd >= 0) {
+        struct stat info{};
+        if (fstat(file.fd, &info) != 0)
+            RaiseCreateError(path);
+        if (S_ISREG(info.st_mode) && ReplacedThroughFreshFile(path, info, bytes)) {
+            file.Close();
+            return;
+        }
+    } else {
+        // No file had the name: it is made here, and emptied should one have come meanwhile.
+        file.fd = Unlocked(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666), path);
     }
     EmptyUnlessDevice(file.fd, path);
     WriteAll(file.fd, bytes);
