@@ -71,6 +71,14 @@ void StoreName(TTopListEntry& row, const std::string& bytes)
     row.NameLength = static_cast<uint8_t>(length);
 }
 
+// "anonym" with 0 in every row, all other bytes zero.
+void FillDefaults(TTopListEntry (&rows)[Rows])
+{
+    std::memset(rows, 0, sizeof(rows));
+    for (TTopListEntry& row : rows)
+        StoreName(row, DefaultName);
+}
+
 std::string AskName()
 {
     const QString answer = vcl::Application::InputBox(
@@ -100,12 +108,11 @@ rtl::EInOutError NamingTheFile(const char* doing, const rtl::EInOutError& e, con
 // opened or read.
 void ReadFileRows(const std::string& path, TTopListEntry (&rows)[Rows])
 {
-    std::memset(rows, 0, sizeof(rows));
     if (!rtl::FileExists(path)) {
-        for (TTopListEntry& row : rows)
-            StoreName(row, DefaultName);
+        FillDefaults(rows);
         return;
     }
+    std::memset(rows, 0, sizeof(rows));
     rtl::RecordFile file(path, sizeof(rows));
     file.Reset(rtl::FileMode::ReadOnly);
     try {
@@ -157,9 +164,7 @@ std::string NameOf(const TTopListEntry& row)
 
 void SetDefaultRows()
 {
-    std::memset(TopListTable, 0, sizeof(TopListTable));
-    for (TTopListEntry& row : TopListTable)
-        StoreName(row, DefaultName);
+    FillDefaults(TopListTable);
     TableHoldsTheFile = true;
     EntriesToTake.clear();
 }
