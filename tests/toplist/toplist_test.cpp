@@ -28,6 +28,7 @@
 #include "game/spravalevelu.h"
 #include "game/toplist.h"
 #include "tests/support/gamefixture.h"
+#include "tests/support/otherprocess.h"
 
 namespace {
 
@@ -318,53 +319,6 @@ std::vector<std::pair<std::string, int32_t>> NamesAndScores(const QByteArray& by
     return rows;
 }
 
-// Another process holds the file with an exclusive lock until it is released.
-class LockingProcess {
-public:
-    explicit LockingProcess(const std::string& path)
-    {
-        int ready[2];
-        int hold[2];
-        if (::pipe(ready) != 0 || ::pipe(hold) != 0)
-            return;
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(ready[0]);
-            ::close(hold[1]);
-            const int fd = ::open(path.c_str(), O_RDONLY);
-            const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
-            if (::write(ready[1], &locked, 1) != 1)
-                _exit(1);
-            char c;
-            while (::read(hold[0], &c, 1) > 0) {
-            }
-            _exit(0);
-        }
-        ::close(ready[1]);
-        ::close(hold[0]);
-        char locked = 0;
-        locked_ = child_ > 0 && ::read(ready[0], &locked, 1) == 1 && locked == 1;
-        ::close(ready[0]);
-        hold_ = hold[1];
-    }
-    ~LockingProcess() { Release(); }
-    bool Locked() const { return locked_; }
-    void Release()
-    {
-        if (hold_ < 0)
-            return;
-        ::close(hold_);
-        hold_ = -1;
-        if (child_ > 0)
-            ::waitpid(child_, nullptr, 0);
-    }
-
-private:
-    pid_t child_ = -1;
-    int hold_ = -1;
-    bool locked_ = false;
-};
-
 // How the file is held while the game starts: by a lock of another process, or by the file
 // seam refusing every open of it, as a file of another user is refused.
 struct HoldCase {
@@ -384,8 +338,11 @@ protected:
     void Hold()
     {
         if (GetParam().realLock) {
-            lock = std::make_unique<LockingProcess>(Path());
-            ASSERT_TRUE(lock->Locked());
+            lock = std::make_unique<OtherProcess>([path = Path()] {
+                const int fd = ::open(path.c_str(), O_RDONLY);
+                return fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+            });
+            ASSERT_TRUE(lock->Holds());
         } else {
             rtl::SetFileStepHook([](FileStep step, const std::string& path) {
                 const bool opens = step == FileStep::OpenReadOnly || step == FileStep::OpenReadWrite ||
@@ -419,7 +376,7 @@ protected:
         Enter(score);
     }
 
-    std::unique_ptr<LockingProcess> lock;
+    std::unique_ptr<OtherProcess> lock;
 };
 
 // The rows could not be read at start-up: the close does not put the rows it never read over
